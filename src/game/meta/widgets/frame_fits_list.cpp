@@ -19,6 +19,7 @@ void FrameFitsList::Describe(TypeBuilder<FrameFitsList>& type) {
     type.Field("leastHeight", &FrameFitsList::leastHeight);
     type.Field("glide", &FrameFitsList::glide);
     type.Field("leastHeightAtSquare", &FrameFitsList::leastHeightAtSquare);
+    type.Field("heightAtSquare", &FrameFitsList::heightAtSquare);
 }
 VELDER_REGISTER(FrameFitsList);
 
@@ -40,7 +41,16 @@ void FrameFitsList::Awake() {
 
 float FrameFitsList::GivenHeight() const {
     const Ref<UprightPosition> upright = GetComponent<UprightPosition>();
-    return (upright ? upright->PlacedSizeDelta() : _woke).y;
+    const float placed = (upright ? upright->PlacedSizeDelta() : _woke).y;
+    if (heightAtSquare <= placed) {
+        return placed;
+    }
+    // Upright the layout's height grows from its height across as the screen narrows: the window keeps the square
+    // screen's height until that passes it.
+    if (IsUpright()) {
+        return heightAtSquare;
+    }
+    return Maths::Lerp(placed, heightAtSquare, CanvasScaler::SquareShare(Room()));
 }
 
 Vector2 FrameFitsList::Room() const {

@@ -12,12 +12,12 @@ class RecyclingView;
 /// screen for many rows stands shorter around a few, rather than holding them at the top of an empty frame. Of several
 /// lists, as under a window's tabs, the one that shows sizes the window, which glides to its new height as the tabs
 /// change: a lone mission stands in a short window, and a long grid of dragons shows as many rows as the screen has
-/// room for. It never grows the window beyond the height that the window's own layout gives it, nor shrinks it below
-/// `leastHeight`. Across, where the window keeps its shape, it changes nothing, unless it has a `leastHeightAtSquare`:
-/// then it also fits the window on a square screen, down to that height, coming in step by step as a screen held
-/// across narrows from 4:3 to square, and upright the least height goes back to `leastHeight` as the screen narrows on
-/// to a tablet's 3:4. So a lone message does not stand at the top of a square screen's tall window, and a screen a
-/// pixel either side of square shows what a square one does.
+/// room for. It never grows the window beyond the height that the window's own layout gives it, or `heightAtSquare`
+/// where that is more, nor shrinks it below `leastHeight`. Across, where the window keeps its shape, it changes
+/// nothing, unless it has a `leastHeightAtSquare`: then it also fits the window on a square screen, down to that
+/// height, coming in step by step as a screen held across narrows from 4:3 to square, and upright the least height goes
+/// back to `leastHeight` as the screen narrows on to a tablet's 3:4. So a lone message does not stand at the top of a
+/// square screen's tall window, and a screen a pixel either side of square shows what a square one does.
 class FrameFitsList final : public Velder::UIBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<FrameFitsList>& type);
@@ -28,6 +28,10 @@ public:
     float glide = 0.2f;
     /// Zero leaves the window's height across as its layout gives it.
     float leastHeightAtSquare = 0;
+    /// The height that the window may reach on a square screen, where it has room to stand taller than across, so
+    /// that a long list shows more of its rows there. It comes in as the fit does, from 4:3 to square, and upright the
+    /// window may stand as tall until its layout gives it more. Zero, or less than the layout's height, keeps that.
+    float heightAtSquare = 0;
 
 private:
     void Awake() override;

@@ -323,6 +323,62 @@ TEST_F(MissionsPopupUprightOnMapTest, UprightTheWindowIsAsTallAsTheTabThatShowsN
     }
 }
 
+// On a square screen too the window is as tall as the tab that shows needs, where it had kept the shape that a wide
+// screen gives it, with empty bands of the screen above and below: the dragons' grid shows two whole rows and more
+// where it showed a row and a bit, and two missions stand in a window shorter than that with no empty band under
+// them, at the scale of the dragons' window. It comes to that step by step as a screen held across narrows from 4:3,
+// and a pixel either side of square it stands as on the square screen. At 16:9 and 4:3 it keeps its shape.
+TEST_F(MissionsPopupUprightOnMapTest, OnASquareScreenTheWindowIsAsTallAsTheTabThatShowsNeeds) {
+    for (const std::string variant : {"dragons", "narrative"}) {
+        SCOPED_TRACE(variant);
+        OpenMapWithTwoMissions(variant, false);
+        const Ref<BaseMissionsPopup> popup = OpenPopup(variant, BaseMissionsPopup::MissionTab::DRAGONS);
+        const auto frameOf = [&popup] { return popup->GetTransform()->Find("Frame").As<RectTransform>(); };
+        const auto at = [&](int width, int height) {
+            Screen::SetResolution(width, height);
+            RunSeconds(1);
+            return std::pair{frameOf()->SizeDelta().y, RectTransformUtility::ScreenRect(*frameOf())};
+        };
+        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}}) {
+            EXPECT_EQ(at(width, height).first, 600) << width << "x" << height;
+        }
+        const auto [square, squareArea] = at(1000, 1000);
+        EXPECT_GE(WholeRowsOfDragons(popup), 2);
+        for (const auto& [width, height] : {std::pair{999, 1000}, {1001, 1000}, {1000, 1001}}) {
+            const Rect area = at(width, height).second;
+            EXPECT_NEAR(area.width / squareArea.width, 1, 0.01f) << width << "x" << height;
+            EXPECT_NEAR(area.height / squareArea.height, 1, 0.01f) << width << "x" << height;
+        }
+        const float between = at(1150, 1000).first;
+        EXPECT_GT(between, 600 + 50);
+        EXPECT_LT(between, square - 50);
+
+        at(1000, 1000);
+        popup->OnMissionsButtonPressed();
+        RunSeconds(1);
+        const Rect frame = RectTransformUtility::ScreenRect(*frameOf());
+        EXPECT_LT(frameOf()->SizeDelta().y, 600 - 50);
+        EXPECT_NEAR(frame.width, squareArea.width, 1) << "at the scale of the dragons' window";
+        float lowest = 1e9f;
+        for (const Ref<MissionCell>& cell : popup->GetComponentsInChildren<MissionCell>()) {
+            lowest = std::min(lowest, RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>()).y);
+        }
+        for (const Ref<MissionCoreCell>& cell : popup->GetComponentsInChildren<MissionCoreCell>()) {
+            lowest = std::min(lowest, RectTransformUtility::ScreenRect(*cell->GetComponent<RectTransform>()).y);
+        }
+        const float unit = frame.width / frameOf()->Size().x;
+        const float below =
+            lowest -
+            RectTransformUtility::ScreenRect(*popup->GetTransform()->Find("Frame/Content/List").As<RectTransform>()).y;
+        EXPECT_GE(below, 0);
+        EXPECT_LE(below, 16 * unit) << "the padding and the view's inset, and no more";
+        EXPECT_EQ(at(1280, 720).first, 600) << "back at 16:9 after square";
+        popup->OnClose();
+        RunFrames(5);
+        Screen::SetResolution(1280, 720);
+    }
+}
+
 /// Where the card named `name` stands from the left edge of the popup's list, on the screen; empty when none shows.
 std::optional<float> CardFromTheListsEdge(const Ref<BaseMissionsPopup>& popup, const std::string& name) {
     const Ref<Transform> list = popup->GetTransform()->Find("Frame/Content/List");
