@@ -137,6 +137,10 @@ TEST_F(DialogueUITest, ADragonSpeaksUnderItsKindsNameUntilThePlayerOwnsItAndThen
     ember->SetName("Sparky");
     Services::Resolve<PlayerModel>()->Dragons->Dragons.Set(1, ember);
     EXPECT_EQ(speakersName(), "Sparky");
+    // The name shows as the player typed it, angle brackets and all.
+    ember->SetName("<size=200>Ñu</size>");
+    EXPECT_EQ(speakersName(), "<size=200>Ñu</size>");
+    EXPECT_EQ(At("Characters/LeftLeft/NamePlate/Name")->Entity()->GetComponent<Label>()->Layout().CharacterCount(), 19);
 
     // Orin is no dragon: his name comes from the texts whatever the player owns.
     ui->SetDialogue({Entry("Orin", Corner::RightRight, "LID_CS_CAMP_2")});

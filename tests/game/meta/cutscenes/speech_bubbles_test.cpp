@@ -2,6 +2,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -89,6 +90,14 @@ TEST_F(SpeechBubblesTest, ABubbleStandsOverItsCharacterForItsTimeAndACharacterHa
     bubbles->ClearBubbles();
     EXPECT_FALSE(IsLive(mira));
     EXPECT_FALSE(IsLive(again));
+}
+
+// A line that names the player's dragon shows the name as the player typed it, angle brackets and all.
+TEST_F(SpeechBubblesTest, ABubblesLineShowsAsItIsWithNoMarkupRead) {
+    const Ref<UITimelineBubble> bubble =
+        bubbles->ShowBubble(Character("Orin"), kOverTheHead, 2, "Hi, <color=red>Ñu</color>!", "Lines");
+    EXPECT_EQ(bubble->GetTransform()->Find("Normal/Text")->Entity()->GetComponent<Label>()->Layout().CharacterCount(),
+              26);
 }
 
 TEST_F(SpeechBubblesTest, ABubbleStaysOverItsCharacterWhenTheWindowChangesItsShape) {

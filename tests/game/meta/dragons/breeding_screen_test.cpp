@@ -41,6 +41,7 @@
 #include "support/page_levels.h"
 #include "support/screen_extent.h"
 #include <set>
+#include <tuple>
 
 using namespace Velder;
 using Side = ScreenControllerBreedingView::SidePosition;
@@ -132,6 +133,17 @@ TEST_F(BreedingScreenTest, ChoosingTwoParentsShowsTheirModelsNamesAndPossibleChi
     const Ref<ScrollViewBreedingPotentialResults> results =
         At("Breeding/Results/List")->GetComponent<ScrollViewBreedingPotentialResults>();
     EXPECT_EQ(results->ItemCount(), 1) << "fire and water make Coral";
+}
+
+TEST_F(BreedingScreenTest, AParentsGivenNameShowsAsThePlayerTypedIt) {
+    hub->PlayerModel->Dragons->GetDragonById(1)->SetName("<size=200>Ñu</size>");
+    hub->PlayerModel->Dragons->GetDragonById(2)->SetName("<b>Ola</b>");
+    OpenChosen();
+    for (const auto& [path, name, characters] : {std::tuple{"Breeding/Parents/Left/Name", "<size=200>Ñu</size>", 19},
+                                                 std::tuple{"Breeding/Parents/Right/Name", "<b>Ola</b>", 10}}) {
+        EXPECT_EQ(Text(path), name);
+        EXPECT_EQ(At(path)->GetComponent<Label>()->Layout().CharacterCount(), characters) << path;
+    }
 }
 
 namespace {
