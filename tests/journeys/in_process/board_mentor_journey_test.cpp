@@ -122,6 +122,15 @@ void ExpectTheBubbleClear(const std::string& shape) {
             << shape << ": the spike at " << tip.x << ", " << tip.y << " points across the board " << Describe(board)
             << " at the mentor at " << him.x << ", " << him.y;
     }
+    // From a bubble above him the spike's tip rests on the tip of his hat, not deep in the hat: at 4:3 and wider than
+    // 16:9 the bubble stands less than the spike's length above him.
+    const Rect figure = OnScreen(mentor);
+    const float hat = figure.YMax() - figure.height * 0.03f;
+    if (bubble.y >= hat) {
+        EXPECT_GE(tip.y, hat - figure.height * 0.05f)
+            << shape << ": the spike's tip at " << tip.x << ", " << tip.y << " stands " << hat - tip.y
+            << " pixels into the mentor's picture " << Describe(figure);
+    }
     const Vector2 pointing = (tip - base).Normalized();
     const Vector2 towards = (him - tip).Normalized();
     const float degrees = std::acos(std::clamp(Vector2::Dot(pointing, towards), -1.f, 1.f)) * 57.29578f;
@@ -188,7 +197,8 @@ TEST_F(InProcessJourney, TheFirstLevelsBubbleStaysClearWhenTheWindowTurnsDuringT
 INSTANTIATE_TEST_SUITE_P(Screens, BoardMentorJourney,
                          ::testing::Combine(::testing::Values(std::string("narrative"), std::string("dragons")),
                                             ::testing::Values(Vector2{1280, 720}, Vector2{1680, 720},
-                                                              Vector2{1024, 768}, Vector2{720, 1280})),
+                                                              Vector2{2560, 1080}, Vector2{1024, 768},
+                                                              Vector2{720, 1280})),
                          [](const ::testing::TestParamInfo<std::tuple<std::string, Vector2>>& screen) {
                              return std::get<0>(screen.param) + "_" + ShapeName(std::get<1>(screen.param));
                          });

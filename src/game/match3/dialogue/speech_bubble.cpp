@@ -93,6 +93,11 @@ constexpr float kMostSpikeLean = 70;
 constexpr float kMostSideTurn = 60;
 /// The middle of the spike picture's broad end, from the middle of the picture, up and towards the speaker.
 constexpr Vector2 kSpikeBroadEnd{3, 28};
+/// The spike picture's tip, from the middle of the picture.
+constexpr Vector2 kSpikeTip{-22, -26};
+/// How much of a spike that points down, as far as its tip goes below the frame's bottom, stays in sight when it is
+/// drawn back under the frame, in the canvas's units.
+constexpr float kLeastSpikeBelowTheFrame = 16;
 /// The widths, as multiples of the authored one, of the lower frames tried, narrowest first, where the authored one
 /// finds no place from which the speaker can be pointed at over nothing that the player must see: across a screen of
 /// 16:9 only the room below the board, beside the speaker, is such a place.
@@ -223,7 +228,11 @@ void SpeechBubble::KeepClear() {
     }
     _speakerShare = bestShare;
     TakeShape(best->shape);
-    StandFrame(best->place, SpeakerOnScreen());
+    const std::optional<Rect> him = SpeakerOnScreen();
+    StandFrame(best->place, him);
+    if (him) {
+        TuckSpikeAbove(*him);
+    }
     frame->SetLocalScale(shown);
     _keptClearOf = AreasToKeepClear();
 }
@@ -348,6 +357,7 @@ void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {
     if (!spike || !frame) {
         return;
     }
+    _spikeDown = false;
     if (!him || bubble.width <= 0 || frame->Size().x <= 0) {
         const float side = _right ? -1.f : 1.f;
         spike->SetLocalEulerAngles({0, 0, 0});
@@ -416,6 +426,29 @@ void SpeechBubble::AimSpikeFromEnd(const Rect& bubble, Vector2 middle) {
     spike->SetLocalScale(scale);
     spike->SetLocalEulerAngles({0, 0, turn});
     spike->SetAnchoredPosition(edge - Turned(broadEnd, turn));
+    _spikeDown = below;
+}
+
+void SpeechBubble::TuckSpikeAbove(const Rect& him) {
+    if (!spike || !frame || !_spikeDown) {
+        return;
+    }
+    // The frame keeps clear of the speaker as near as the room kept beside what it leaves in sight, which on a wide
+    // screen, or over a speaker stood tall, leaves less than the spike's length above his hat: its tip would stand in
+    // the hat. The part of the spike drawn under the frame is hidden by it.
+    const Rect bubble = RectTransformUtility::ScreenRect(*frame);
+    const Vector2 frameSize = frame->Size();
+    if (bubble.width <= 0 || frameSize.x <= 0) {
+        return;
+    }
+    const float unitsPerPixel = frameSize.x / bubble.width;
+    const Vector3 scale = spike->LocalScale();
+    const Vector2 placed = spike->AnchoredPosition();
+    const Vector2 tip = placed + Turned({kSpikeTip.x * scale.x, kSpikeTip.y * scale.y}, spike->LocalEulerAngles().z);
+    const float pictureTop = him.YMax() - him.height * kRoomAboveTheFigure;
+    const float sunk = (pictureTop - bubble.y) * unitsPerPixel - tip.y;
+    const float room = std::max(-tip.y - kLeastSpikeBelowTheFrame, 0.f);
+    spike->SetAnchoredPosition({placed.x, placed.y + std::clamp(sunk, 0.f, room)});
 }
 
 void SpeechBubble::Place() {

@@ -96,6 +96,9 @@ private:
     void AimSpikeFromSide(const Velder::Rect& bubble, Velder::Vector2 middle);
     /// Out of the frame's bottom or top, whichever faces `middle`.
     void AimSpikeFromEnd(const Velder::Rect& bubble, Velder::Vector2 middle);
+    /// Draws a spike that points down at the speaker from just above his head back under the frame, so far that its
+    /// tip rests on his picture rather than in it, as long as enough of it stays in sight below the frame.
+    void TuckSpikeAbove(const Velder::Rect& him);
     /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame, or a narrower
     /// one, just high enough for the line.
     void TakeShape(int shape);
@@ -119,6 +122,8 @@ private:
     /// When the line last stood whole, on the unscaled clock; none while it is coming up.
     std::optional<float> _wholeSince;
     bool _right = false;
+    /// The spike points down out of the frame's bottom.
+    bool _spikeDown = false;
     /// The width of the screen, in the canvas's units, that the frame was placed for by the last line; 0 before one.
     float _placedWidth = 0;
     /// The share of his full height that the speaker was last stood at for the bubble.
