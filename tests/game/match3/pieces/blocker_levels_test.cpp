@@ -44,9 +44,11 @@ std::uint64_t FirstSeed(int number) {
 class BlockerLevelsTest : public Testing::ShippedBoardTest, public testing::WithParamInterface<int> {
 protected:
     /// Plays the level to its end as the game plays a level, with the board cleared after; says whether it was won.
+    /// No colour bomb holds the board once the level has ended.
     bool PlayOnce(const Ref<LevelDesign>& design, std::uint64_t seed) {
         BeginRun(seed);
         const bool won = Autoplay(design);
+        EXPECT_TRUE(ISlotContent::rainbowLockers.empty()) << "level " << design->number << ", seed " << seed;
         EndRun();
         return won;
     }
@@ -196,7 +198,6 @@ TEST_P(MixedLevelsTest, TheLevelShowsWhatItMixesAndIsWonWithinTenSeeds) {
     }
 
     ExpectWonWithinTenSeeds(design, number);
-    EXPECT_TRUE(ISlotContent::rainbowLockers.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, MixedLevelsTest, testing::Values(49, 51, 53, 55, 57, 59, 61));
