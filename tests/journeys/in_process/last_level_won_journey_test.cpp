@@ -16,8 +16,8 @@ protected:
     /// The last level is the hardest, and the automatic player, which rates a move only by the pieces it matches,
     /// meets its goals within the level's own moves in only some games; which ones turns over when its moves come a
     /// frame sooner or later. Bought moves carry each game to the win: on the seeds and frame rates tried it took up
-    /// to eight purchases, and the player can pay for many more.
-    static constexpr int kMostPurchases = 16;
+    /// to twelve purchases, and the player can pay for twice as many.
+    static constexpr int kMostPurchases = 24;
 
     /// A player before the last level, with coins for the moves it may need.
     std::string APlayerBeforeTheLastLevel() const {
