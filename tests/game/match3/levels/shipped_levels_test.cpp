@@ -285,16 +285,17 @@ TEST_F(ShippedLevelsTest, EveryLevelsBoardOpensWithoutALineOfThreeAlsoOutOfView)
     }
 }
 
-// One level of each kind, each played through to its end by the automatic player.
+// One level of each kind, each played through to its end by the automatic player, each game started as the game
+// starts a level. Levels 1, 11, 17 and 21 are won on these seeds at 50 to 70 frames a second with 5 moves to spare
+// or more; level 15 is lost at most of those rates.
 TEST_F(ShippedLevelsTest, TheAutomaticPlayerTakesLevelsOfEveryKindToAnEnd) {
-    Random::Seed(7);
     int won = 0;
     for (const int number : {1, 11, 15, 17, 21}) {
         const Ref<LevelDesign> design = LoadShipped(number);
         ASSERT_TRUE(design);
+        BeginRun(7 * 31 + static_cast<std::uint64_t>(number));
         won += Autoplay(design) ? 1 : 0;
-        ILiveContent::KillEverything();
-        RunFrames(2);
+        EndRun();
     }
     EXPECT_GE(won, 3);
 }
