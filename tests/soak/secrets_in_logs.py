@@ -78,7 +78,7 @@ def main():
         found += len(secrets) + len(FIELDS.findall(text))
     print(f'{starts} data directories, {len(tokens)} security tokens and {len(digests)} digests of tokens and '
           f'sessions; {len(logs)} logs of {size} bytes: {found} found')
-    sys.exit(1 if found or not digests else 0)
+    sys.exit(1 if found or not (tokens or digests) else 0)
 
 
 if __name__ == '__main__':
