@@ -25,7 +25,7 @@ using Tessaro::Dependency::Services;
 
 namespace {
 
-// Flights bulge this far to the left of their straight line, in world units.
+// Thrown flights bulge at most this far to the left of their straight line, in world units.
 constexpr float kFlightBulge = 6;
 // Collected resources fly from somewhere on the screen, often below and right of their counter at the top left; with
 // the wider bulge they would sweep past the counter and off the screen before turning back to it. The screen is 7.2
