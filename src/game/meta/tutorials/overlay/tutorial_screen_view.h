@@ -125,7 +125,7 @@ private:
     /// keep clear beside him, he moves along the edge with his bubble beside him to leave it clear, if he can, on a
     /// tablet held upright a little smaller if he must.
     void KeepMentorClear(Velder::Vector2 viewport);
-    /// The same, but for what the step names to keep clear beside him.
+    /// All of that but the step aside for what the step names to keep clear beside him.
     void PlaceMentor(Velder::Vector2 viewport);
     /// How Orin's bubble stands by him on the bottom edge: beside him, rising from there toward the lesson's point;
     /// beside him; or above him.
