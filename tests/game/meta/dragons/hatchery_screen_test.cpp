@@ -31,6 +31,10 @@
 #include "game/meta/widgets/progress_bar.h"
 #include "support/screen_extent.h"
 
+#include <cmath>
+#include <cstdint>
+#include <utility>
+
 using namespace Velder;
 using namespace Tessaro::GUIControl;
 using Tessaro::Dependency::Services;
@@ -348,9 +352,10 @@ TEST_F(HatcheryScreenTest, TheBusyPopupOpensOnTheStackAndClosesItself) {
 
 } // namespace
 
-// The window goes white only under the flash, while it is fully in: no picture that is not yet loaded, no sky that
-// starts from white and no first frame of a shade shows white before the flash or after it, up to the claim.
-TEST_F(HatcheryScreenTest, TheWindowIsWhiteOnlyWhileTheFlashIsFullyIn) {
+// The flash fills the window with its warm light only while it is fully in, and the window never goes white: not
+// under the flash, nor with a picture that is not yet loaded, a sky that starts from white or a first frame of a shade,
+// before the flash or after it, up to the claim.
+TEST_F(HatcheryScreenTest, TheFlashFillsTheWindowWithAWarmLightOnlyWhileFullyInAndNeverWithWhite) {
     OffscreenContext::Ensure();
     const Ref<ScreenControllerHatchingView> screen = PushTemplate();
     const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
@@ -362,37 +367,43 @@ TEST_F(HatcheryScreenTest, TheWindowIsWhiteOnlyWhileTheFlashIsFullyIn) {
     cinematic->StartCollectAnimation(egg->GetTransform(), {}, Callback<>::Unowned([&] { finished = true; }),
                                      dragons->GetDragonTypeById(7));
 
-    const auto whiteShare = [] {
+    const Color light = flash->GetColor();
+    ASSERT_LT(light.b, 0.9f) << "a warm light, not white";
+    // The shares of the frame that are white, and that are the flash's light.
+    const auto shares = [&] {
         const Picture frame = Graphics::CaptureFrame();
         std::size_t white = 0;
+        std::size_t lit = 0;
+        const auto near = [](std::uint8_t channel, float value) { return std::abs(channel - value * 255) < 8; };
         for (const Pixel& pixel : frame.Pixels()) {
             white += pixel.r > 235 && pixel.g > 235 && pixel.b > 235 ? 1 : 0;
+            lit += near(pixel.r, light.r) && near(pixel.g, light.g) && near(pixel.b, light.b) ? 1 : 0;
         }
-        return static_cast<float>(white) / static_cast<float>(frame.Pixels().size());
+        const auto all = static_cast<float>(frame.Pixels().size());
+        return std::pair{static_cast<float>(white) / all, static_cast<float>(lit) / all};
     };
     // Every frame around the flash, which the template starts at the end of the leap, 4.2 s in; a tenth of a second
     // apart elsewhere.
     constexpr float frame = 1.0f / 60;
     float clock = 0;
-    float whiteFrom = -1;
-    float whiteTo = -1;
+    float litFrom = -1;
+    float litTo = -1;
     while (clock < 12 && !finished) {
         const float step = clock > 4 && clock < 5 ? frame : 0.1f;
         RunFrames(1, step);
         clock += step;
-        const float share = whiteShare();
-        if (share > 0.9f) {
+        const auto [white, lit] = shares();
+        EXPECT_LT(white, 0.3f) << "the window is mostly white at " << clock << " s";
+        if (lit > 0.9f) {
             EXPECT_GT(flash->GetColor().a, 0.9f)
-                << "white at " << clock << " s with the flash at " << flash->GetColor().a;
-            whiteFrom = whiteFrom < 0 ? clock : whiteFrom;
-            whiteTo = clock;
-        } else if (clock > 5) {
-            EXPECT_LT(share, 0.3f) << "the sky or the stage is mostly white at " << clock << " s";
+                << "the flash's light at " << clock << " s with the flash at " << flash->GetColor().a;
+            litFrom = litFrom < 0 ? clock : litFrom;
+            litTo = clock;
         }
     }
     EXPECT_TRUE(finished);
-    // Fully in 0.25 s after it starts and going 0.45 s after it starts: a fifth of a second of white, and a frame or
-    // two of its fades.
-    EXPECT_NEAR(whiteFrom, 4.4f, 0.06f);
-    EXPECT_NEAR(whiteTo, 4.63f, 0.06f);
+    // Fully in 0.25 s after it starts and going 0.45 s after it starts: a fifth of a second of its light, and a frame
+    // or two of its fades.
+    EXPECT_NEAR(litFrom, 4.4f, 0.06f);
+    EXPECT_NEAR(litTo, 4.63f, 0.06f);
 }
