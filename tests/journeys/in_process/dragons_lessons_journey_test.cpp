@@ -241,13 +241,19 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     ExpectTheIslandsTitlesInSight("the dragons button");
     game.Tap("DragonButton");
     game.Run(1.5f);
-    // Over the list only the arrow shows Ember: the mentor keeps off its rows.
+    // Over the list only the arrow shows Ember: the mentor keeps off its rows, and the arrow off the island's badge
+    // beside Ember, over which it stood at 16:9.
     const Ref<VelderEntity> grid = Only("MissionsPopupCore(Clone)/Frame/Content/DragonsGrid/Viewport");
     ASSERT_TRUE(grid);
     for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
         const Ref<VelderEntity> mentor = Only(part);
         EXPECT_FALSE(mentor && OnScreen(mentor).Overlaps(OnScreen(grid))) << part << " over the dragons";
     }
+    const Ref<VelderEntity> arrow = Only("Arrow/Picture");
+    ASSERT_TRUE(arrow);
+    const Rect badge = OnScreen(Only("MissionsPopupCore(Clone)/Frame/Content/Thumbnail"));
+    EXPECT_FALSE(OnScreen(arrow).Overlaps(badge))
+        << "the arrow " << Describe(OnScreen(arrow)) << " over the island's badge " << Describe(badge);
     game.Tap("dragon_view_1");
     game.Run(1.5f);
     // The figure is drawn by the screen's camera for 3D content, over the stage's place.
