@@ -99,7 +99,8 @@ TEST_F(InProcessJourney, ALongAbsenceLoadsTheDragonsMapAgain) {
 // from: coming back to the map then loads nothing again.
 TEST_F(InProcessJourney, ComingBackToAMapThatLoadedWhileAwayLoadsNothingAgain) {
     GameDriver& game = Start("narrative", PastTheTutorials());
-    game.Run(0.1f);
+    // The studio's logo counts its time on the game's clock, which stands still while away, and takes the taps on it.
+    ASSERT_TRUE(game.RunUntil([] { return Shows("Accept") && !Shows("Intro"); }, 2));
     Application::SetPaused(true);
     game.Tap("Accept");
     game.Wait("BattleButton");

@@ -7,9 +7,12 @@
 #include "engine/audio/voice.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/model/player_model.h"
+#include "launcher/driver/screen_reader.h"
 
 #include <algorithm>
 
@@ -51,8 +54,9 @@ private:
 };
 
 // Every start opens on the studio's logo and its sting, over the loading screen that logs in beneath it; the logo
-// stays its time though a returning player's map is ready under it sooner, and never takes a tap meant for that map.
-TEST_F(InProcessJourney, EveryStartOpensOnTheStudiosIntroWhichLetsTheMapBeneathTakeTaps) {
+// stays its time though a returning player's map is ready under it sooner, and takes the taps on it, since it hides
+// that map.
+TEST_F(InProcessJourney, EveryStartOpensOnTheStudiosIntroWhichTakesNoTapMeantForTheMapBeneath) {
     const Heard heard;
     PlayBefore("wait Accept\ntap Accept\nwait BattleButton\nrun 3\n", "--player " + PastTheTutorials());
     GameDriver& game = Start();
@@ -63,12 +67,19 @@ TEST_F(InProcessJourney, EveryStartOpensOnTheStudiosIntroWhichLetsTheMapBeneathT
     ASSERT_TRUE(game.RunUntil(introShows, 0.1f));
     EXPECT_TRUE(Shows("Loading/Bottom/Bar")) << "the loading screen is there beneath it";
     ASSERT_TRUE(game.RunUntil([&] { return heard.Started("sfx_intro"); }, 0.1f));
-    game.Wait("BattleButton");
-    EXPECT_TRUE(introShows()) << "a map without drawing is ready within a few frames";
-    game.Tap("BattleButton");
-    game.Wait("LevelStartPopup/Play");
+    const Ref<VelderEntity> button = game.Wait("BattleButton");
+    ASSERT_TRUE(introShows()) << "a map without drawing is ready within a few frames";
+    EXPECT_FALSE(ScreenReader::TapPoint(button));
+    EXPECT_EQ(ScreenReader::DescribeObstacle(button), "Intro/Canvas/Sky");
+    game.Tap(ScreenReader::Flip(RectTransformUtility::ScreenRect(*button->GetComponent<RectTransform>()).Center()));
+    game.Run(0.2f);
+    EXPECT_FALSE(Shows("LevelStartPopup")) << "the tap where the hidden button lies reaches nothing";
+    EXPECT_TRUE(introShows()) << "the tap does not cut the logo short";
     ASSERT_TRUE(game.RunUntil([&] { return !introShows(); }, 1));
     EXPECT_FALSE(heard.Playing("sfx_intro")) << "the sting rings out with the logo";
+    EXPECT_FALSE(Shows("LevelStartPopup"));
+    game.Tap("BattleButton");
+    game.Wait("LevelStartPopup/Play");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
