@@ -61,6 +61,10 @@ LaunchOptions LaunchOptions::Parse(Program program, std::span<char* const> argum
             options.launchUrl = value();
         } else if (driven && option == "--seed") {
             options.seed = ParseBetween(option, value(), 0, INT32_MAX);
+            options.steadySeed = false;
+        } else if (driven && option == "--steady-seed") {
+            options.seed = ParseBetween(option, value(), 0, INT32_MAX);
+            options.steadySeed = true;
         } else if (driven && option == "--fps") {
             options.framesPerSecond = ParseBetween(option, value(), 1, 1000);
         } else if (driven && option == "--uneven") {

@@ -28,6 +28,9 @@ struct LaunchOptions {
     // Only a driven game has these.
     /// 1 when none is given; a given one also reaches what the game seeds from the clock.
     std::optional<std::uint32_t> seed;
+    /// What the game seeds from the clock takes the seed alone, so that a level deals the same board however long
+    /// the run took to come to it.
+    bool steadySeed = false;
     int framesPerSecond = 60;
     /// Frames of uneven lengths, as a busy desktop gives a window: most as the frame rate says, some a few times
     /// longer, and now and then a stall of up to two seconds.

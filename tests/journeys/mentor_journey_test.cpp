@@ -107,19 +107,20 @@ TEST_F(Journey, TheFirstLevelsRocketGoesOffAtTheTwoTapsItsLessonAsksFor) {
 }
 
 // A player who taps a line away and at once makes the move that it asked for, at a real pace, makes that move: the
-// cells that the hand shows open as the line goes, with the mentor still beside the board.
-// The script starts once the studio's logo has gone, which takes the taps on it: the level's colours are drawn from
-// what the start has drawn before them, and this start's board settles within two seconds of the swap.
+// cells that the hand shows open as the line goes, with the mentor still beside the board. The level's colours and
+// falls are drawn from what the game seeds between the scenes, which here leaves the clock out: the board that
+// settles within two seconds of the swap is the same however long the first taps waited.
 TEST_F(Journey, TheSwapThatALineAsksForIsTakenAsSoonAsTheLineIsTappedAway) {
-    const std::string printed = Play("run 2\n" + AtTheFirstLine("tap SpeechBubble/Tap\n"
-                                                                "wait SpeechBubble/Tap\n"
-                                                                "run 1\n"
-                                                                "tap SpeechBubble/Tap\n"
-                                                                "run 0.15\n"
-                                                                "drag 668 432 668 488\n"
-                                                                "run 2\n"
-                                                                "tree Moves/Count\n"
-                                                                "tree SpeechBubble/Frame/Text\n"));
+    const std::string printed = Play(AtTheFirstLine("tap SpeechBubble/Tap\n"
+                                                    "wait SpeechBubble/Tap\n"
+                                                    "run 1\n"
+                                                    "tap SpeechBubble/Tap\n"
+                                                    "run 0.15\n"
+                                                    "drag 668 432 668 488\n"
+                                                    "run 2\n"
+                                                    "tree Moves/Count\n"
+                                                    "tree SpeechBubble/Frame/Text\n"),
+                                     "--steady-seed 1");
     ExpectInOrder(printed, {"Count \"19\"", "Well done!"});
 }
 

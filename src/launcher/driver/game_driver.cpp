@@ -81,7 +81,7 @@ GameDriver::GameDriver(LaunchOptions options)
     Host::Transfers::RunInSteps(Time::RealtimeSinceStartup);
     Host::SetEntropySeed(options.seed.value_or(1));
     Random::Seed(options.seed.value_or(1));
-    Tessaro::Utils::RandomUtils::SetFixedSeed(options.seed);
+    Tessaro::Utils::RandomUtils::SetFixedSeed(options.seed, options.steadySeed);
     Screen::SetResolution(options.width, options.height);
     Debug::MessageLogged().Add(static_cast<Object*>(this),
                                [this](const std::string& message, const std::string& stack, LogType type) {

@@ -359,6 +359,28 @@ TEST_F(ClockTest, ASeedFromTheClockFollowsTheSecondAndAFixedSeed) {
     EXPECT_EQ(draws(), afterSeeding(static_cast<std::uint64_t>(TimeUtils::Timestamp())));
 }
 
+// A steady seed leaves the second out: its seedings follow one another whenever they come, the same after a restart
+// of the run, and another seed gives others.
+TEST_F(ClockTest, ASteadySeedRepeatsItsSeedingsWhateverTheSecond) {
+    const auto seedings = [](std::uint32_t seed, double secondsBetween) {
+        RandomUtils::SetFixedSeed(seed, true);
+        std::vector<std::uint32_t> draws;
+        for (int seeding = 0; seeding < 3; ++seeding) {
+            TimeUtils::SetOffset(TimeSpan::FromSeconds(TimeUtils::SecondsOffset() + secondsBetween));
+            RandomUtils::SeedFromClock();
+            draws.push_back(Random::Bits());
+        }
+        return draws;
+    };
+    const std::vector<std::uint32_t> seven = seedings(7, 0);
+    EXPECT_EQ(seedings(7, 1), seven);
+    EXPECT_EQ(seedings(7, 3600), seven);
+    EXPECT_NE(seven[0], seven[1]);
+    EXPECT_NE(seven[1], seven[2]);
+    EXPECT_NE(seedings(8, 0), seven);
+    RandomUtils::SetFixedSeed(std::nullopt);
+}
+
 TEST(EasingTest, EveryCurveJoinsItsEndsAndEachFamilyMirrorsItself) {
     for (int type = 0; type < 32; ++type) {
         const Easing::Function curve = Easing::ToFunction(EaseType{type});

@@ -15,6 +15,8 @@ namespace Tessaro::Utils::RandomUtils {
 namespace {
 
 std::optional<std::uint32_t> fixedSeed;
+bool steadySeed = false;
+std::uint64_t seedings = 0;
 
 void Init() {
     static bool initialized = false;
@@ -36,12 +38,15 @@ float Range(float minInclusive, float maxInclusive) {
 }
 
 void SeedFromClock() {
-    const auto seconds = static_cast<std::uint64_t>(TimeUtils::Timestamp());
-    Random::Seed(fixedSeed ? seconds ^ static_cast<std::uint64_t>(*fixedSeed) << 32 : seconds);
+    const std::uint64_t moment =
+        fixedSeed && steadySeed ? seedings++ : static_cast<std::uint64_t>(TimeUtils::Timestamp());
+    Random::Seed(fixedSeed ? moment ^ static_cast<std::uint64_t>(*fixedSeed) << 32 : moment);
 }
 
-void SetFixedSeed(std::optional<std::uint32_t> seed) {
+void SetFixedSeed(std::optional<std::uint32_t> seed, bool steady) {
     fixedSeed = seed;
+    steadySeed = steady;
+    seedings = 0;
 }
 
 std::uint32_t GenerateUint() {
