@@ -68,7 +68,8 @@ TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
     for (const auto& [text, fits, nextLine] :
          {Case{"a partir del nivel 4 rompe", "a partir del nivel", "nivel 4 rompe"},
           Case{"Consigue 5 movimientos más", "5 movimientos más", "5 movimientos más"},
-          Case{"go on to level ¡12! now", "go on to level", "level ¡12! now"}, Case{"in 1m 54s", "in 1m", "54s"}}) {
+          Case{"go on to level ¡12! now", "go on to level", "level ¡12! now"},
+          Case{"in 1m 54s", "in 1m 54", "1m 54s"}}) {
         const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 100});
         EXPECT_EQ(layout.LineCount(), 2) << text;
         // Characters are counted as they show, and these are one byte each before the next line.
@@ -76,6 +77,35 @@ TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
         EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << text;
         EXPECT_EQ(layout.Caret(second).y, layout.Caret(layout.CharacterCount()).y) << text;
     }
+}
+
+// "1m" at a line's end and "54s" at the next line's start read as two times: a duration stands whole on one line, a
+// fitted one shrinks rather than part, and only one that cannot stand whole parts between its units.
+TEST_F(TextTest, ADurationStandsWholeOnOneLine) {
+    const TextStyle style{.alignment = TextAnchor::UpperLeft};
+    const auto lineOf = [](const TextLayout& layout, std::string_view text, std::string_view part) {
+        return layout.Caret(static_cast<int>(std::u32string_view(Letters(text)).find(Letters(part)))).y;
+    };
+    struct Case {
+        std::string_view text;
+        std::string_view fits;
+        std::string_view lastLine;
+    };
+    for (const auto& [text, fits, lastLine] :
+         {Case{"Next life in 1m 54s", "Next life in 1m", "1m 54s"}, Case{"Vuelve en 1h 5m.", "Vuelve en 1h", "1h 5m."},
+          Case{"Ends (1d 0h)", "Ends (1d", "(1d 0h)"}, Case{"Siguiente vida: 12m 0s", "Siguiente vida: 12m", "12m 0s"},
+          Case{"1m 54s", "1m 5", "54s"}}) {
+        const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 100});
+        const float last = layout.Caret(layout.CharacterCount()).y;
+        EXPECT_EQ(layout.LineCount(), 2) << text;
+        EXPECT_EQ(lineOf(layout, text, lastLine), last) << text;
+        EXPECT_NE(layout.Caret(0).y, last) << text;
+    }
+    const float whole = TextLayout::Measure("1m 54s", style).x;
+    const TextLayout fitted("1m 54s", {.fontSize = 40, .fit = true, .minFontSize = 10}, {0, 0, whole * 0.8f, 200});
+    EXPECT_EQ(fitted.LineCount(), 1) << "a fitted duration shrinks rather than part";
+    const TextLayout words("mm 54", {.fontSize = 40, .fit = true, .minFontSize = 10}, {0, 0, whole * 0.8f, 200});
+    EXPECT_EQ(words.LineCount(), 2) << "other words part where they do not fit";
 }
 
 TEST_F(TextTest, CentredLinesShareTheirWordsEvenlyAndOthersFillEachLine) {

@@ -118,8 +118,10 @@ void TextLayout::MeasureCharacters(std::string_view text) {
 
 void TextLayout::MarkBreaks() {
     const int count = CharacterCount();
-    // Whether each character belongs to a word that is a number: one of figures and signs alone, with a figure.
+    // Whether each character belongs to a word that is a number: one of figures and signs alone, with a figure, or a
+    // part of a duration.
     std::vector<bool> inNumber(count, false);
+    std::vector<bool> inDuration(count, false);
     for (int first = 0; first < count;) {
         int end = first;
         bool figures = false;
@@ -129,11 +131,14 @@ void TextLayout::MarkBreaks() {
             onlyFigures &= IsFigureOrSign(_cells[end].character);
             ++end;
         }
-        std::fill(inNumber.begin() + first, inNumber.begin() + end, figures && onlyFigures);
+        const bool duration = IsDurationPart(first, end);
+        std::fill(inNumber.begin() + first, inNumber.begin() + end, (figures && onlyFigures) || duration);
+        std::fill(inDuration.begin() + first, inDuration.begin() + end, duration);
         first = end == first ? first + 1 : end;
     }
     // A number keeps to the words beside it: "level" at a line's end and "4" on the next read as two things, and so
-    // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit.
+    // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit. "1m" at a line's
+    // end and "54s" on the next read as two times.
     for (int index = 0; index < count; ++index) {
         Cell& cell = _cells[index];
         cell.breakCost = AllowsBreakAfter(cell.character) ? BreakCost::Free : BreakCost::Never;
@@ -148,12 +153,37 @@ void TextLayout::MarkBreaks() {
         while (after < count && IsWordSpace(_cells[after].character)) {
             ++after;
         }
-        if (before >= 0 && inNumber[before]) {
+        if (before >= 0 && after < count && inDuration[before] && inDuration[after]) {
+            cell.breakCost = BreakCost::InsideADuration;
+        } else if (before >= 0 && inNumber[before]) {
             cell.breakCost = BreakCost::AfterANumber;
         } else if (after < count && inNumber[after]) {
             cell.breakCost = BreakCost::BeforeANumber;
         }
     }
+}
+
+bool TextLayout::IsDurationPart(int first, int end) const {
+    // Marks around it, as in "(1m" or "54s.", leave it a duration.
+    const auto isMark = [&](int index) {
+        return IsFigureOrSign(_cells[index].character) && !IsDigit(_cells[index].character);
+    };
+    while (first < end && isMark(first)) {
+        ++first;
+    }
+    while (end > first && isMark(end - 1)) {
+        --end;
+    }
+    if (end - first < 2) {
+        return false;
+    }
+    for (int index = first; index < end - 1; ++index) {
+        if (!IsDigit(_cells[index].character)) {
+            return false;
+        }
+    }
+    const char32_t unit = _cells[end - 1].character.codePoint;
+    return unit == 'd' || unit == 'h' || unit == 'm' || unit == 's';
 }
 
 void TextLayout::Fit(const Rect& box) {
@@ -190,8 +220,10 @@ bool TextLayout::BreakLines(float width) {
         if (overruns || cell.character.codePoint == '\n') {
             const auto cheapest = std::ranges::find_if(lastBreak, [&](int end) { return end > first; });
             const bool breaksAWord = overruns && cheapest == lastBreak.end();
+            const bool breaksADuration = overruns && !breaksAWord &&
+                                         cheapest - lastBreak.begin() == static_cast<int>(BreakCost::InsideADuration);
             const int end = !overruns ? index + 1 : breaksAWord ? index : *cheapest;
-            wordsAreWhole &= !breaksAWord;
+            wordsAreWhole &= !breaksAWord && !breaksADuration;
             _lines.push_back(MakeLine(first, end));
             first = end;
             index = end - 1;

@@ -35,9 +35,10 @@ public:
     std::vector<Surface> BuildSurfaces(int visibleCharacters = std::numeric_limits<int>::max()) const;
 
 private:
-    /// How much a line's end after a character costs the reading; a line ends at the cheapest place that fits.
-    enum class BreakCost { Free, BeforeANumber, AfterANumber, Never };
-    static constexpr int kBreakCosts = 3;
+    /// How much a line's end after a character costs the reading; a line ends at the cheapest place that fits. A
+    /// duration ("1m 54s") parts only where it cannot stand whole on a line, and a fitted text shrinks before it does.
+    enum class BreakCost { Free, BeforeANumber, AfterANumber, InsideADuration, Never };
+    static constexpr int kBreakCosts = 4;
 
     /// A character and its place on its line. Width and kerning are those before fitting.
     struct Cell {
@@ -63,9 +64,12 @@ private:
 
     void MeasureCharacters(std::string_view text);
     void MarkBreaks();
+    /// Whether the word from `first` to `end` is one part of a short duration: figures and the letter of their unit,
+    /// as "1m" and "54s".
+    bool IsDurationPart(int first, int end) const;
     void Fit(const Rect& box);
     bool Fits(const Rect& box, float scale);
-    /// Returns false when a word had to be broken.
+    /// Returns false when a word or a duration had to be broken.
     bool BreakLines(float width);
     /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
     /// like a mistake. So the lines are broken in the narrowest box that needs no more of them.
