@@ -384,19 +384,36 @@ TEST_F(DragonDetailViewTest, TheParentsLabelNamesWhatStandsInTheWay) {
     }
 }
 
-TEST_F(DragonDetailViewTest, ADragonOfTwoClosedIslandsNamesTheLaterElement) {
+// A locked dragon sends the player to the island by the name that the island's lock shows on the map, in each
+// language; a dragon of two closed islands names the island of its later element.
+TEST_F(DragonDetailViewTest, ALockedDragonNamesItsIslandAsTheMapDoes) {
+    Player(50);
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    struct Case {
+        int dragon;
+        const char* english;
+        const char* spanish;
+    };
+    for (const auto& [dragon, english, spanish] :
+         {Case{5, "Open Storm Heights to meet this dragon",
+               "Abre la isla Alturas de la Tormenta para conocer a este dragón"},
+          Case{15, "Open Mossy Glade to meet this dragon", "Abre la isla Claro Musgoso para conocer a este dragón"}}) {
+        const Ref<DragonDetailView> view = Open(dragon);
+        EXPECT_TRUE(At(view, "Panel/LockedByIsland")->IsActiveSelf()) << dragon;
+        EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), english);
+        languages->SetCurrentLanguage("es");
+        view->UpdateUI();
+        EXPECT_EQ(Testing::ShownText(Text(view, "Panel/LockedByIsland/Label")), spanish);
+        languages->SetCurrentLanguage("en");
+        view->CloseScreen();
+        RunFrames(30);
+    }
+}
+
+TEST_F(DragonDetailViewTest, ADragonNotMetYetStandsGrey) {
     Player(50);
     const Ref<DragonDetailView> view = Open(15);
     Shoot("dragon_detail_locked_by_island");
-    EXPECT_TRUE(At(view, "Panel/LockedByIsland")->IsActiveSelf());
-    EXPECT_EQ(Text(view, "Panel/LockedByIsland/Label"), "Open the Ice island to meet this dragon");
-    // In Spanish the element is named in Spanish too, inside the sentence in a small letter.
-    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
-    languages->SetCurrentLanguage("es");
-    view->UpdateUI();
-    EXPECT_EQ(Testing::ShownText(Text(view, "Panel/LockedByIsland/Label")),
-              "Abre la isla de hielo para conocer a este dragón");
-    languages->SetCurrentLanguage("en");
     // A dragon not met yet stands grey on a grey pedestal; one of the player's own, in colour.
     EXPECT_EQ(ShadersUnder(view->GetTransform()), std::set<std::string>{"Sprites/Grey"});
     view->CloseScreen();

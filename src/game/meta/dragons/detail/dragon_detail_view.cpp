@@ -36,6 +36,7 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/resources/resource_bar_component.h"
 #include "game/meta/map/islands/islands_core_manager.h"
+#include "game/meta/map/islands/islands_core_type_model.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/popups/base_missions_popup.h"
 #include "game/meta/model/config_model.h"
@@ -304,9 +305,12 @@ void DragonDetailView::ShowLockingIsland() {
     const Ref<Localization> localization = _localization;
     for (const Element element : _dragonType->Elements) {
         if (islands && !islands->IsElementUnlocked(element) && localization) {
-            // The element by its name in the player's language, which in English is the element's own name.
-            SetText(_lockedByIslandLabel,
-                    localization->GetWithParams(kDragonLockedByIsland, ZarnTextUtils::GetElementName(element)));
+            // The island by the name that its lock and its opening show, so that the dragon sends the player to an
+            // island the map names; the element's name stands in only for an element that no island holds.
+            const Ref<IslandCoreTypeModel> island = islands->GetIslandOfElement(element);
+            const std::string name =
+                island ? localization->Get(island->NameCoreTID) : ZarnTextUtils::GetElementName(element);
+            SetText(_lockedByIslandLabel, localization->GetWithParams(kDragonLockedByIsland, name));
         }
     }
     SetActive(DragonLockedByIsland, true);

@@ -174,6 +174,17 @@ Ref<IslandCoreTypeModel> IslandsCoreManager::GetIslandById(int id) const {
     return _islandsConfig ? _islandsConfig->GetIslandById(id) : nullptr;
 }
 
+Ref<IslandCoreTypeModel> IslandsCoreManager::GetIslandOfElement(Element element) const {
+    if (_islandsConfig) {
+        for (const auto& [id, island] : *_islandsConfig) {
+            if (std::ranges::find(island->Elements, element) != island->Elements.end()) {
+                return island;
+            }
+        }
+    }
+    return nullptr;
+}
+
 Ref<IslandCoreTypeModel> IslandsCoreManager::GetNextIslandToUnlock() const {
     if (_islandsConfig) {
         for (const auto& [id, island] : *_islandsConfig) {

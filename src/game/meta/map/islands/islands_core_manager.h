@@ -53,6 +53,8 @@ public:
     Velder::Ref<IslandCoreTypeModel> GetIslandById(int id) const;
     Velder::Ref<IslandCoreTypeModel> GetNextIslandToUnlock() const;
     Velder::Ref<IslandCoreTypeModel> GetLastIslandUnlocked() const;
+    /// The first island whose dragons are of that element; empty when none is.
+    Velder::Ref<IslandCoreTypeModel> GetIslandOfElement(Element element) const;
 
     Velder::Ref<UIIslandLock> ShowLockIsland(const Velder::Ref<IslandCoreTypeModel>& island,
                                              const Velder::Ref<Velder::Transform>& target);
