@@ -493,6 +493,53 @@ TEST_F(ShippedMetaGameTablesTest, EverySpanishTextFillsWhatItsEnglishFillsAndOpe
     EXPECT_GT(keys.size(), 400u);
 }
 
+// Spanish writing opens no sentence with a figure: "¡5 movimientos pueden cambiarlo todo!" after another sentence
+// reads as a slip, where "¡Con 5 movimientos, todo puede cambiar!" does not. A place that the game fills stands for a
+// figure here, as most of those that follow a sentence are counts.
+TEST_F(ShippedMetaGameTablesTest, NoSpanishSentenceAfterAnotherOpensWithAFigure) {
+    const auto opensWithAFigure = [](const std::string& text) {
+        for (std::size_t end = text.find_first_of(".!?"); end != std::string::npos;
+             end = text.find_first_of(".!?", end + 1)) {
+            std::size_t at = end + 1;
+            // An abbreviation such as "Nv." ends no sentence: a capital and at most two letters before its point.
+            std::size_t word = end;
+            while (word > 0 && std::isalpha(static_cast<unsigned char>(text[word - 1])) != 0) {
+                --word;
+            }
+            const bool abbreviation = text[end] == '.' && end - word <= 3 && end > word &&
+                                      std::isupper(static_cast<unsigned char>(text[word])) != 0;
+            if (abbreviation || at >= text.size() || (text[at] != ' ' && text[at] != '\n')) {
+                continue;
+            }
+            // Past the spaces, the opening marks and the tags before the sentence's first word.
+            while (at < text.size()) {
+                if (text[at] == ' ' || text[at] == '\n' || text[at] == '"' || text[at] == '(') {
+                    ++at;
+                } else if (text.compare(at, 2, "¡") == 0 || text.compare(at, 2, "¿") == 0 ||
+                           text.compare(at, 2, "«") == 0) {
+                    at += 2;
+                } else if (text[at] == '<' && text.find('>', at) != std::string::npos) {
+                    at = text.find('>', at) + 1;
+                } else {
+                    break;
+                }
+            }
+            if (at < text.size() && (std::isdigit(static_cast<unsigned char>(text[at])) != 0 || text[at] == '{')) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(opensWithAFigure("Sigue jugando. ¡5 movimientos pueden cambiarlo todo!"));
+    EXPECT_TRUE(opensWithAFigure("Sigue jugando.\n<b>{1} movimientos</b>"));
+    EXPECT_FALSE(opensWithAFigure("5 movimientos. ¡Con 5 movimientos, todo puede cambiar!"));
+    EXPECT_FALSE(opensWithAFigure("Nv. {0}"));
+    for (const std::string& key : _spanish->Keys()) {
+        const std::string spanish = _spanish->GetValue(key)->ToString();
+        EXPECT_FALSE(opensWithAFigure(spanish)) << key << ": " << spanish;
+    }
+}
+
 // The platform's store names each thing that it sells as the shop does, in each language: the sheet that asks to
 // pay for the "Pouch of coins" says so too.
 TEST_F(ShippedMetaGameTablesTest, TheStoreNamesWhatItSellsAsTheShopDoes) {
