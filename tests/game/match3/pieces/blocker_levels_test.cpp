@@ -2,6 +2,8 @@
 #include "engine/assets/resources.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/render/renderers/trail_renderer.h"
+#include "engine/scene/instantiate.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
@@ -13,6 +15,7 @@
 #include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
+#include "game/match3/view/meshes/slot_renderer.h"
 #include "game/meta/hub/player_manager.h"
 
 #include <algorithm>
@@ -155,6 +158,32 @@ TEST_F(BlockerLevelsTest, TheLastLevelsShowWallsGravityTurnedUpAndADeepBoard) {
     const Ref<LevelDesign> upwards = LoadShipped(64);
     for (const Ref<SlotSettings>& cell : upwards->slots) {
         EXPECT_EQ(cell->HasContent("Generator"), cell->position.y == 0) << cell->position.ToString();
+    }
+}
+
+// The wind's gusts blow across the board's tray under every piece and blocker on it, so that a streak shows between
+// them and never over one.
+TEST_F(BlockerLevelsTest, TheWindOfTheLastLevelsBlowsOverTheTrayUnderEveryPiece) {
+    ASSERT_TRUE(Build({"RGBY", "HVXC", "ASRG"}));
+    const auto drawnAt = [](const SortingLayerAndOrder& sorting) { return std::pair(sorting.layerID, sorting.order); };
+    const Ref<SlotRenderer> tray =
+        Resources::Load<VelderEntity>("Match3/Content/BoardRenderer")->GetComponent<SlotRenderer>();
+    ASSERT_TRUE(tray);
+    std::vector<Ref<Renderer>> pieces;
+    for (const auto& [cell, slot] : Slot::all) {
+        std::ranges::copy(slot->Entity()->GetComponentsInChildren<Renderer>(true), std::back_inserter(pieces));
+    }
+    ASSERT_GE(pieces.size(), 12u);
+
+    const Ref<VelderEntity> wind = Instantiate(Resources::Load<VelderEntity>(LoadShipped(63)->windPrefab));
+    const std::vector<Ref<TrailRenderer>> gusts = wind->GetComponentsInChildren<TrailRenderer>(true);
+    ASSERT_EQ(gusts.size(), 2u);
+    for (const Ref<TrailRenderer>& gust : gusts) {
+        const auto at = drawnAt(SortingLayerAndOrder::Of(*gust));
+        EXPECT_GT(at, drawnAt(tray->sorting));
+        for (const Ref<Renderer>& piece : pieces) {
+            EXPECT_LT(at, drawnAt(SortingLayerAndOrder::Of(*piece))) << piece->Entity()->Name();
+        }
     }
 }
 

@@ -9,7 +9,7 @@ class Spline;
 class SplineFollower;
 } // namespace Velder
 
-/// Gusts of wind that blow along paths over the board while the player takes their time to move: the first after
+/// Gusts of wind that blow along paths across the board while the player takes their time to move: the first after
 /// `_firstDelay` seconds of waiting, then one every `_delay` seconds, until a swap starts.
 class Wind final : public Velder::VelderBehaviour {
 public:
