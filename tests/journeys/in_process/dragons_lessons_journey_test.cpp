@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas_group.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/widgets/ui_3d_placement.h"
@@ -155,7 +156,9 @@ void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string,
 
 /// The names of the islands still closed, and their counters, stand whole on the screen, or wholly beyond its edges
 /// where an upright screen shows a part of the map, and clear of the HUD's buttons: the lesson's camera stays far
-/// enough from the farm that they are not cut at the edges, under the buttons. One name at least is in sight.
+/// enough from the farm that they are not cut at the edges, under the buttons. Between a phone's shape and a tablet's
+/// the map's own view shows Storm Heights cut at the left edge, where its sign is faded out until it shows whole. One
+/// name at least is in sight.
 void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
     const Rect screen = Rect::MinMax({}, Screen::Size());
     std::vector<Ref<VelderEntity>> titles = ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Name");
@@ -167,7 +170,8 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
     std::ranges::copy(ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Progress"), std::back_inserter(titles));
     for (const Ref<VelderEntity>& title : titles) {
         const Rect area = OnScreen(title);
-        EXPECT_TRUE(screen.Intersection(area) == area || !screen.Overlaps(area))
+        const Ref<CanvasGroup> fade = title->GetComponent<CanvasGroup>();
+        EXPECT_TRUE(screen.Intersection(area) == area || !screen.Overlaps(area) || (fade && fade->alpha == 0))
             << title->Name() << " " << Describe(area) << " cut in " << lesson;
         for (const char* button : {"SettingsButton", "MissionsButton"}) {
             for (const Ref<VelderEntity>& hud : ScreenReader::FindAll(button)) {

@@ -1222,7 +1222,7 @@ TEST_F(InProcessJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTh
         // Across and on a tablet upright all three islands show whole with their signs: the left one with its sign from
         // 3:4 upright too. On a tablet's shape they fill its width, where the framed picture's whole width would show
         // them over four fifths of it with more than half of the screen sky.
-        if (shape.x >= shape.y * 0.62f) {
+        if (shape.x >= shape.y * 0.69f) {
             EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
                 << "the islands whole" << at << ": " << Testing::Describe(seen.row);
             if (shape.x <= shape.y * 0.8f) {
@@ -1274,15 +1274,19 @@ std::vector<std::pair<std::string, Rect>> IslandsWithTheirSigns() {
 
 class DragonsMapUprightJourney : public InProcessJourney, public ::testing::WithParamInterface<bool> {};
 
+/// The upright shapes, width over height, up to which the dragons map frames a phone's two islands, and from which it
+/// frames the row of three.
+constexpr float kUprightPairUntil = 0.5625f;
+constexpr float kUprightRowFrom = 0.69f;
+
 } // namespace
 
 // Upright the dragons map shows its islands as large as they fit from side to side: a phone the first island and the
-// next with its sign, an upright screen from 5:8 on the three with theirs, each island with its sign whole or wholly
-// out of view, a pan away, and what shows fills nineteen twentieths of the width at least. A view measured by the
-// framed height had shown a phone's two islands over nine tenths of it and a 3:4 tablet's row over 93 %, and one that
-// widened from a phone's to the tablet's row had shown Storm Heights cut at the left edge with its name out of view on
-// the shapes between, 3:5 among them. So for a new keeper greeted by the mentor, whose view keeps room for him, and for
-// a keeper some levels in.
+// next with its sign, a tablet upright, a little squarer than 2:3 and on, the three with theirs, each island with its
+// sign whole or wholly out of view, a pan away, and what shows fills nineteen twentieths of the width at least. A view
+// measured by the framed height had shown a phone's two islands over nine tenths of it and a 3:4 tablet's row over
+// 93 %. The shapes between widen the view from the one to the other, as the next test follows. So for a new keeper
+// greeted by the mentor, whose view keeps room for him, and for a keeper some levels in.
 TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit) {
     GameDriver& game = GetParam() ? Start("dragons") : OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     if (GetParam()) {
@@ -1293,13 +1297,12 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
                                 {720, 1280},
                                 {1080, 2340},
                                 {1080, 2520},
-                                {1080, 1860},
-                                {1080, 1800},
-                                {1200, 1920},
-                                {800, 1280},
+                                {1080, 1920},
                                 {1536, 2048},
                                 {768, 1024},
-                                {1488, 2266}}) {
+                                {1640, 2360},
+                                {1668, 2388}}) {
+        ASSERT_TRUE(shape.x <= kUprightPairUntil * shape.y || shape.x >= kUprightRowFrom * shape.y);
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(1);
         const std::string at = " at " + Testing::ShapeName(shape);
@@ -1316,8 +1319,52 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
                 EXPECT_FALSE(island.Overlaps(screen)) << name << " cut at " << Testing::Describe(island) << at;
             }
         }
-        EXPECT_EQ(whole, shape.x >= 0.62f * shape.y ? 3 : 2) << at;
+        EXPECT_EQ(whole, shape.x >= kUprightRowFrom * shape.y ? 3 : 2) << at;
         EXPECT_GT(right - left, 0.95f * screen.width) << "the islands from " << left << " to " << right << at;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// A window 900 pixels high widened two pixels at a time from 520 to 680, across the shapes between a phone's framing
+// of two islands and a tablet's of the row, 3:5 and 5:8 among them, moves no island by more than a few pixels a step:
+// the view widens step by step, Storm Heights coming in at the left edge, where at 5:8 it had switched in one step
+// from the pair to the row and moved the islands by some two hundred pixels. The first island and the next stay whole
+// with the next one's sign, and only Storm Heights is ever cut, at the left edge.
+TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowMovesTheIslandsAFewPixelsAStep) {
+    GameDriver& game = GetParam() ? Start("dragons") : OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    if (GetParam()) {
+        game.Tap("Accept");
+        game.Wait("Mentor/Bubble/Text");
+    }
+    std::vector<std::pair<std::string, Rect>> before;
+    for (int width = 520; width <= 680; width += 2) {
+        Screen::SetResolution(width, 900);
+        game.Run(0.1f);
+        const std::string at = " at " + std::to_string(width) + "x900";
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        const std::vector<std::pair<std::string, Rect>> islands = IslandsWithTheirSigns();
+        for (std::size_t i = 0; i < islands.size(); ++i) {
+            const auto& [name, island] = islands[i];
+            if (name == "IslandSnowWide") {
+                EXPECT_LE(island.XMax(), screen.XMax()) << name << " cut at " << Testing::Describe(island) << at;
+            } else {
+                EXPECT_EQ(screen.Intersection(island), island) << name << " cut at " << Testing::Describe(island) << at;
+            }
+            // What shows of it: Storm Heights comes in at the left edge.
+            const Rect shown = screen.Intersection(island);
+            if (before.empty() || !island.Overlaps(screen) || !before[i].second.Overlaps(screen)) {
+                continue;
+            }
+            const Rect& was = before[i].second;
+            const float moved = std::max({std::abs(shown.x - was.x), std::abs(shown.XMax() - was.XMax()),
+                                          std::abs(shown.y - was.y), std::abs(shown.YMax() - was.YMax())});
+            EXPECT_LE(moved, 6) << name << " from " << Testing::Describe(was) << " to " << Testing::Describe(shown)
+                                << at;
+        }
+        before.clear();
+        for (const auto& [name, island] : islands) {
+            before.emplace_back(name, island.Overlaps(screen) ? screen.Intersection(island) : island);
+        }
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
