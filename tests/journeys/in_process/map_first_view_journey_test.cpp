@@ -29,6 +29,7 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/text/zarn_text_utils.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <initializer_list>
 #include <limits>
 #include <numbers>
 #include <regex>
@@ -75,6 +78,11 @@ Extent IslandOnScreen(const Ref<VelderEntity>& island) {
     return extent;
 }
 
+/// The smallest area that holds both.
+Rect Union(const Rect& one, const Rect& other) {
+    return Rect::MinMax(Vector2::Min(one.Min(), other.Min()), Vector2::Max(one.Max(), other.Max()));
+}
+
 /// Expects each of the story map's islands that comes into view to show whole, none cut at an edge, but for the second
 /// on a phone held upright, narrower than 10:16, which shows its near end at the right edge, where the road goes on
 /// from the first; gives how many show whole.
@@ -105,6 +113,21 @@ int CountTheStoryIslandsInViewWhole(const std::string& shape) {
         ++whole;
     }
     return whole;
+}
+
+/// Opens the story map for a new player past the welcome, and turns the window to each shape in turn, checking each.
+void OnTheStoryMapAtEachShape(InProcessJourney& journey, std::initializer_list<std::pair<int, int>> shapes,
+                              const std::function<void(const std::string& shape)>& check) {
+    GameDriver& game = journey.Start("narrative");
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(2);
+    for (const auto& [width, height] : shapes) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        check(std::to_string(width) + "x" + std::to_string(height));
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
 /// The first island of the dragons map with its buildings and the dragons over it.
@@ -206,33 +229,70 @@ TEST_F(InProcessJourney, TheStoryMapShowsItsFirstIslandWholeInAnUprightWindowAnd
         EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(extent.Area().Max())) << shape;
         EXPECT_LT(extent.Area().YMax(), bar.y) << shape;
     };
-    GameDriver& game = Start("narrative");
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(2);
-    expectFirstIslandWhole("1280x720");
-    for (const auto& [width, height] : {std::pair{720, 1280}, {1080, 1920}, {2560, 1080}, {1024, 768}}) {
-        Screen::SetResolution(width, height);
-        game.Run(1);
-        expectFirstIslandWhole(std::to_string(width) + "x" + std::to_string(height));
-    }
-    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    OnTheStoryMapAtEachShape(*this, {{1280, 720}, {720, 1280}, {1080, 1920}, {2560, 1080}, {1024, 768}},
+                             expectFirstIslandWhole);
 }
 
 // Held upright, on a phone of any length and on a tablet, the story map shows each island that comes into view whole:
 // at 10:16 and 3:4 the second stands whole, not cut at the right edge.
 TEST_F(InProcessJourney, TheStoryMapShowsEachIslandInViewWholeOnUprightScreens) {
-    GameDriver& game = Start("narrative");
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(2);
-    for (const auto& [width, height] : {std::pair{800, 1280}, {1536, 2048}, {720, 1280}, {540, 960}, {1080, 2400}}) {
-        Screen::SetResolution(width, height);
-        game.Run(1);
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        EXPECT_GE(CountTheStoryIslandsInViewWhole(shape), 1) << shape;
+    OnTheStoryMapAtEachShape(
+        *this, {{800, 1280}, {1536, 2048}, {720, 1280}, {540, 960}, {1080, 2400}},
+        [](const std::string& shape) { EXPECT_GE(CountTheStoryIslandsInViewWhole(shape), 1) << shape; });
+}
+
+/// The story map's islands that come into view, where they stand on the screen together.
+Rect TheStoryIslandsInView() {
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    Rect shown;
+    for (const char* path : {"island_01/i01_ground", "island_02/i02_ground", "island_03/i03_ground"}) {
+        if (const Rect island = IslandOnScreen(Only(path)).Area(); island.Overlaps(screen)) {
+            shown = shown.width > 0 ? Union(shown, island) : island;
+        }
     }
-    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    return shown;
+}
+
+// A wide screen across, from a phone's 19.5:9 to 21:9, opens the story map on its three islands whole from side to
+// side, the snowy one beyond the framed picture's left edge among them, below the resource bar, rather than on the
+// first two in the left two thirds of the screen over an empty sky at the right; a narrower one, 2:1 and 16:9, keeps
+// the snowy island out of view, where a view wide enough for it would show the islands small.
+TEST_F(InProcessJourney, AWideScreenOpensTheStoryMapOnItsThreeIslandsFromSideToSide) {
+    OnTheStoryMapAtEachShape(*this, {{2560, 1080}, {2340, 1080}, {2436, 1125}, {3440, 1440}, {2160, 1080}, {1280, 720}},
+                             [](const std::string& shape) {
+                                 const bool wide = Screen::Size().x > 2 * Screen::Size().y;
+                                 EXPECT_EQ(CountTheStoryIslandsInViewWhole(shape), wide ? 3 : 2) << shape;
+                                 const Rect islands = TheStoryIslandsInView();
+                                 if (wide) {
+                                     EXPECT_LT(islands.x, 0.05f * Screen::Size().x)
+                                         << Testing::Describe(islands) << " at " << shape;
+                                     EXPECT_GT(islands.XMax(), 0.95f * Screen::Size().x)
+                                         << Testing::Describe(islands) << " at " << shape;
+                                 }
+                                 EXPECT_LT(islands.YMax(), OnScreen(Only("GUI_HUD/ResourceBar")).y) << shape;
+                             });
+}
+
+// Across and squarer than 16:9, at 4:3, 5:4 and 6:5, the story map shows its first two islands under the resource bar
+// as the framed shape has them, with the height that it adds below them, clear of the Play button: centred in that
+// height, they had reached down behind it at 4:3. A square screen, which comes near enough to fill its height, shows
+// them as before, and so does 16:9.
+TEST_F(InProcessJourney, ASquarerScreenAcrossShowsTheStoryIslandsUnderTheBarClearOfThePlayButton) {
+    OnTheStoryMapAtEachShape(
+        *this, {{1024, 768}, {1280, 1024}, {1200, 1000}, {900, 900}, {1280, 720}}, [](const std::string& shape) {
+            EXPECT_EQ(CountTheStoryIslandsInViewWhole(shape), 2) << shape;
+            // The islands with the rock below their tops.
+            const Rect first = WorldScreenArea(VelderEntity::Find("island_01"), true);
+            const Rect second = WorldScreenArea(VelderEntity::Find("island_02"), true);
+            const Rect islands = Union(first, second);
+            const Rect bar = OnScreen(Only("GUI_HUD/ResourceBar"));
+            if (const Vector2 size = Screen::Size(); size.x > size.y && size.x < 1.7f * size.y) {
+                EXPECT_FALSE(islands.Overlaps(OnScreen(Only("BattleButton"))))
+                    << Testing::Describe(islands) << " at " << shape;
+                EXPECT_LT(bar.y - islands.YMax(), islands.y)
+                    << "the room above and below " << Testing::Describe(islands) << " at " << shape;
+            }
+        });
 }
 
 namespace {
@@ -1160,10 +1220,6 @@ struct OpeningIslands {
     Rect islet;
     Rect first;
 };
-
-Rect Union(const Rect& one, const Rect& other) {
-    return Rect::MinMax(Vector2::Min(one.Min(), other.Min()), Vector2::Max(one.Max(), other.Max()));
-}
 
 OpeningIslands OpeningIslandsOnScreen() {
     OpeningIslands seen;

@@ -152,14 +152,16 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
 /// The shapes of screen of the welcome's lines on the story map.
 class StoryWelcomeJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
 
-// On a square screen, and one a little taller than wide, the mentor's three lines of welcome leave the second island
-// clear: standing where the lesson puts him, his bubble would cover the island's rock below its rim, and he steps
-// aside along the bottom edge, his bubble beside him below the islands, a little smaller where the screen is taller
-// than wide. On a wide screen, whose islands reach down to the buttons, he stands where he does, his bubble over the
-// second island's lower part rather than risen over the first island's hatchery and people.
+// On every screen squarer than 16:9, 4:3, 5:4 and 6:5 across as well as square and a little taller than wide, the
+// mentor's three lines of welcome leave the second island clear: standing where the lesson puts him, his bubble would
+// cover the island's rock below its rim, and he steps aside along the bottom edge, his bubble beside him below the
+// islands, a little smaller where the screen is taller than wide. Across, the islands stand under the bar with the
+// room below them that leaves him that place; at 4:3 they had reached down to the buttons, his bubble over the second
+// one. At 16:9, whose islands still reach down to the buttons, he stands where he does, his bubble over the second
+// island's lower part rather than risen over the first island's hatchery and people.
 TEST_P(StoryWelcomeJourney, TheWelcomesLinesLeaveTheSecondIslandClearWhereTheMentorCanStepAside) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
-    const bool square = GetParam().x <= GetParam().y;
+    const bool squarer = GetParam().x < 1.7f * GetParam().y;
     GameDriver& game = Start("narrative");
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
@@ -171,7 +173,7 @@ TEST_P(StoryWelcomeJourney, TheWelcomesLinesLeaveTheSecondIslandClearWhereTheMen
         ASSERT_GT(second.width, 0) << lesson;
         const Rect speech = OnScreen(Only("Mentor/Bubble"));
         const Rect standing = OnScreen(Only("Mentor/Character"));
-        if (square) {
+        if (squarer) {
             EXPECT_FALSE(speech.Overlaps(second))
                 << "the bubble " << Describe(speech) << " over the island " << Describe(second) << " in " << lesson;
             EXPECT_FALSE(standing.Overlaps(second)) << Describe(standing) << " in " << lesson;
@@ -188,5 +190,6 @@ TEST_P(StoryWelcomeJourney, TheWelcomesLinesLeaveTheSecondIslandClearWhereTheMen
 
 INSTANTIATE_TEST_SUITE_P(Screens, StoryWelcomeJourney,
                          ::testing::Values(Vector2{900, 900}, Vector2{1000, 1000}, Vector2{1000, 1100},
-                                           Vector2{1280, 720}, Vector2{1024, 768}),
+                                           Vector2{1280, 720}, Vector2{1024, 768}, Vector2{1280, 1024},
+                                           Vector2{1200, 1000}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });

@@ -39,10 +39,16 @@ constexpr const char* kTransitionCamera = "TransitionCameraTemp";
 /// The screen's shape, width over height, from which a map that names its opening row shows the framed width whole:
 /// squarer screens come nearer, to the row on a square one.
 constexpr float kRowUntil = 4.f / 3.f;
+/// How much farther back than the framed height a screen wider than the framed one may stand to show the map's wide
+/// row whole: as far as a phone's 19.5:9 across needs, where the islands still read as large as a lesson needs them.
+/// A narrower screen, which would show them small, keeps the framed picture's height.
+constexpr float kMostBackForTheWideRow = 1.16f;
 /// How much of an upright screen's width and height a flight lets what it shows close up fill.
 constexpr float kSubjectShare = 0.8f;
 /// How far from the screen's side an island that shows whole keeps, in world units.
 constexpr float kIslandMargin = 0.25f;
+/// How far a screen's shape may lie from the framed one, which is written to four decimals, and still count as it.
+constexpr float kFramedShapeTolerance = 1e-3f;
 /// How little a camera may move, in place or in size, and still count as holding its view.
 constexpr float kStillDistance = 0.01f;
 
@@ -81,6 +87,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_uprightWholeWidth", &CameraManager::_uprightWholeWidth);
     type.Field("_openingIslands", &CameraManager::_openingIslands);
     type.Field("_openingRow", &CameraManager::_openingRow);
+    type.Field("_wideRow", &CameraManager::_wideRow);
     type.Field("_uprightPair", &CameraManager::_uprightPair);
     type.Field("_uprightPairUntil", &CameraManager::_uprightPairUntil);
     type.Field("_uprightRow", &CameraManager::_uprightRow);
@@ -156,11 +163,10 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
         return {};
     }
     if (aspect > _framedAspect) {
-        return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
+        return WideFraming(aspect);
     }
     if (_squareUpright && _subjectReach > 0 && _framedSize > 0) {
-        // The framed shape, written to four decimals, keeps its picture as it stands.
-        constexpr float kFramedShapeTolerance = 1e-3f;
+        // The framed shape keeps its picture as it stands.
         const float farthest = _framedAspect / std::max(aspect, 1.f);
         const float nearest = _framedAspect - aspect < kFramedShapeTolerance ? farthest : 1.f;
         return {std::clamp(_subjectReach / (_framedSize * aspect), nearest, farthest), 0, 0};
@@ -177,7 +183,17 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
         // From 4:3 on the view shows the framed width; a squarer screen comes nearer, down to the row on a square one,
         // where the framed width would show the islands small in a sky that fills most of the screen.
         const float squareness = std::clamp((aspect - 1) / (kRowUntil - 1), 0.f, 1.f);
-        return WithTheRowWhole({Maths::Lerp(rowShown, _framedAspect, squareness) / aspect, 0, 0}, aspect);
+        Framing framing = WithTheRowWhole({Maths::Lerp(rowShown, _framedAspect, squareness) / aspect, 0, 0}, aspect);
+        // The height that the view adds to the framed picture's goes below the islands, from 4:3 on all of it, so
+        // that they stand under the bar as the framed shape has them and leave a band of sky above the bottom
+        // buttons, where a lesson's mentor stands with his bubble beside him clear of the islands. Centred, the
+        // islands reached down behind the buttons with his bubble over the second one. Towards square less of it,
+        // none on a square screen, which comes near enough to fill its height. The framed shape keeps its picture
+        // as it stands.
+        if (_framedAspect - aspect >= kFramedShapeTolerance) {
+            framing.drop = _framedSize * (framing.widening - 1) * squareness;
+        }
+        return framing;
     }
     if (_squareUpright) {
         return {_framedAspect, 0, 0};
@@ -210,6 +226,21 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
     const Framing framing{shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
     return row ? WithTheRowWhole(framing, aspect) : framing;
+}
+
+CameraManager::Framing CameraManager::WideFraming(float aspect) const {
+    // A cutscene composes its picture for the framed shape's height.
+    if (_wideRow.y > _wideRow.x && _framedSize > 0 && !_squareUpright) {
+        // The row whole, and what the framed shape shows beside it, which a wider screen keeps in view.
+        const float framedHalf = _framedSize * _framedAspect;
+        const float left = std::min(_wideRow.x - kIslandMargin, -framedHalf);
+        const float right = std::max(_wideRow.y + kIslandMargin, framedHalf);
+        if (const float widening = std::max(1.f, (right - left) / (2 * _framedSize * aspect));
+            widening <= kMostBackForTheWideRow) {
+            return {widening, 0, (left + right) / 2};
+        }
+    }
+    return {1, 0, _keepFramedLeft ? (aspect - _framedAspect) * _framedSize : 0};
 }
 
 CameraManager::Framing CameraManager::UprightRowFraming(float aspect) const {
@@ -444,8 +475,8 @@ bool CameraManager::FramesOtherwiseThanACutscenesEnd() const {
 
 float CameraManager::FittedSize(float framedSize) const {
     // The framed shape is written to four decimals: a screen of that shape keeps the size as it stands.
-    constexpr float kFramedShapeTolerance = 1e-4f;
-    return std::abs(_framing.widening - 1) < kFramedShapeTolerance ? framedSize : framedSize * _framing.widening;
+    constexpr float kFramedWidening = 1e-4f;
+    return std::abs(_framing.widening - 1) < kFramedWidening ? framedSize : framedSize * _framing.widening;
 }
 
 void CameraManager::LateUpdate() {

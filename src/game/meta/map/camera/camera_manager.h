@@ -158,6 +158,8 @@ private:
     Framing FramingFor(Velder::Vector2 screen) const;
     /// The framing of the screen's shape alone.
     Framing ShapeFraming(float aspect) const;
+    /// The framing of a screen wider than the framed one.
+    Framing WideFraming(float aspect) const;
     /// The upright framing of a map that names the islands that a phone and a tablet show from side to side.
     Framing UprightRowFraming(float aspect) const;
     /// How far an upright screen of that shape has gone from framing the pair to framing the row: 0 for the pair, 1
@@ -232,9 +234,9 @@ private:
     /// Width over height of the narrowest screen whose picture the initial camera was framed for; 0 frames by
     /// height alone.
     float _framedAspect = 0;
-    /// A screen wider than the framed one keeps the framed picture's left edge and shows the added width on its right,
-    /// for a map whose neighbouring island lies just beyond the framed picture's left edge: centred, the edge would
-    /// cut it in two.
+    /// A screen wider than the framed one, short of the width that shows `_wideRow`, keeps the framed picture's left
+    /// edge and shows the added width on its right, for a map whose neighbouring island lies just beyond the framed
+    /// picture's left edge: centred, the edge would cut it in two.
     bool _keepFramedLeft = false;
     /// Where an upright view's centre lies from the framed picture's centre, right and up, in world units: upright,
     /// the view shows only a part of the framed width, and this chooses the islands that it opens on. It holds for a
@@ -253,6 +255,13 @@ private:
     /// framed width across would show them small there, in a sky that fills most of the screen. Empty for a map that
     /// keeps the framed width.
     Velder::Vector2 _openingRow;
+    /// From where to where along the view's right, in world units from the framed picture's centre, reach the islands
+    /// that a screen wider than the framed one shows whole from side to side, the neighbour beyond the framed picture's
+    /// side among them, with what the framed shape shows beside them, where it has the width for them a little
+    /// farther back than the framed height: keeping the
+    /// framed picture's side, it would show the added width as an empty sky on the other side. A narrower one keeps
+    /// the framed height, and the framed picture's left edge where `_keepFramedLeft` says so. Empty for none.
+    Velder::Vector2 _wideRow;
     /// From where to where along the view's right, in world units from the framed picture's centre, reach the island
     /// that a phone held upright opens on and the next one, with their signs (`_uprightPair`), and the islands that
     /// an upright screen from `_uprightWholeWidth` on shows from side to side, with theirs (`_uprightRow`): such a
