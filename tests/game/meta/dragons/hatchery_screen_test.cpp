@@ -407,3 +407,49 @@ TEST_F(HatcheryScreenTest, TheFlashFillsTheWindowWithAWarmLightOnlyWhileFullyInA
     EXPECT_NEAR(litFrom, 4.4f, 0.06f);
     EXPECT_NEAR(litTo, 4.63f, 0.06f);
 }
+
+// As the flash goes, the sky shows through it brightened, as light that goes leaves it: the upper half of the window,
+// all sky, stays bluer than red in every frame of the fade. A light that kept its colour as it faded would leave the
+// sky a sunset haze for three or four frames.
+TEST_F(HatcheryScreenTest, AsTheFlashGoesTheSkyShowsThroughBrightenedAndNotTintedWithItsLight) {
+    OffscreenContext::Ensure();
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
+    cinematic->Init();
+    const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Pedestal/Back/Egg"));
+    egg->GetTransform()->SetParent(At(screen, "EggPoint")->GetTransform(), false);
+    const Ref<Image> flash = At(screen, "Flash")->GetComponent<Image>();
+    cinematic->StartCollectAnimation(egg->GetTransform(), {}, {}, dragons->GetDragonTypeById(7));
+
+    // The mean colour of the upper half of the frame, where the sky lies under the flash.
+    const auto upperHalf = [] {
+        const Picture frame = Graphics::CaptureFrame();
+        Color sum = Color::Clear;
+        std::size_t counted = 0;
+        for (int y = frame.Height() / 2; y < frame.Height(); ++y) {
+            for (int x = 0; x < frame.Width(); ++x) {
+                const Pixel pixel = frame.At(x, y);
+                sum = sum + Color::FromBytes(pixel.r, pixel.g, pixel.b, 0);
+                ++counted;
+            }
+        }
+        return sum * (1.f / static_cast<float>(counted));
+    };
+    // The flash starts at the end of the leap, 4.2 s in.
+    RunFrames(40, 0.1f);
+    int fading = 0;
+    bool wasFull = false;
+    for (int frame = 0; frame < 60 && !(wasFull && flash->GetColor().a < 0.01f); ++frame) {
+        RunFrames(1, 1.0f / 60);
+        const float alpha = flash->Entity()->IsActiveInHierarchy() ? flash->GetColor().a : 0;
+        wasFull = wasFull || alpha > 0.99f;
+        if (!wasFull || alpha > 0.99f || alpha < 0.01f) {
+            continue;
+        }
+        ++fading;
+        const Color sky = upperHalf();
+        EXPECT_GE(sky.b, sky.r) << "a haze at frame " << fading << " of the fade, the flash at " << alpha;
+    }
+    EXPECT_TRUE(wasFull);
+    EXPECT_GE(fading, 5) << "0.15 s of fade at 60 frames a second";
+}

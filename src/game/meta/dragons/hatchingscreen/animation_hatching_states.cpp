@@ -27,6 +27,8 @@ constexpr float kEggDepthDrop = 100;
 constexpr float kFlashIn = 0.25f;
 constexpr float kFlashOut = 0.15f;
 constexpr float kFlashOutDelay = 0.45f;
+/// The share of the flash's fade out over which its light pales.
+constexpr float kFlashPalingShare = 1.f / 6;
 constexpr float kCloudsStartLeft = 660;
 constexpr Vector3 kBackdropEnd{0, 800, 0};
 // The height of a 16:9 screen's canvas, which the backdrop's rise clears with room to spare.
@@ -69,6 +71,7 @@ void AnimationHatchingStates::Describe(TypeBuilder<AnimationHatchingStates>& typ
     type.Field("_backdrop", &AnimationHatchingStates::_backdrop);
     type.Field("_containerAnimation", &AnimationHatchingStates::_containerAnimation);
     type.Field("_flashImage", &AnimationHatchingStates::_flashImage);
+    type.Field("_flashPaled", &AnimationHatchingStates::_flashPaled);
     type.Field("_particleCharging", &AnimationHatchingStates::_particleCharging);
     type.Field("_particleFlying", &AnimationHatchingStates::_particleFlying);
     type.Field("_flyingPoint", &AnimationHatchingStates::_flyingPoint);
@@ -210,10 +213,26 @@ Routine AnimationHatchingStates::FlashToSky() {
 }
 
 void AnimationHatchingStates::Flash(Callback<> onCovered, Callback<> onCleared) {
+    if (!_flashLight) {
+        _flashLight = _flashImage->GetColor();
+    }
     _flashImage->Entity()->SetActive(true);
-    _flashImage->SetAlpha(0);
+    _flashImage->SetColor(_flashLight->WithAlpha(0));
     Tweens::Fade(_flashImage, 1, kFlashIn)->OnComplete(std::move(onCovered));
-    Tweens::Fade(_flashImage, 0, kFlashOut)->SetDelay(kFlashOutDelay)->OnComplete(std::move(onCleared));
+    // Light that goes pales as it dims, and most of it is gone in the first frames: the sky shows through it
+    // brightened, where a light that kept its colour as it faded would leave the sky tinted with it.
+    Tweens::Float(0, 1, kFlashOut * kFlashPalingShare, {this, &AnimationHatchingStates::PaleFlash})
+        ->SetDelay(kFlashOutDelay)
+        ->SetEase(Ease::Linear);
+    Tweens::Fade(_flashImage, 0, kFlashOut)
+        ->SetDelay(kFlashOutDelay)
+        ->SetEase(Ease::OutCubic)
+        ->OnComplete(std::move(onCleared));
+}
+
+void AnimationHatchingStates::PaleFlash(float paled) {
+    const Color colour = Color::Lerp(*_flashLight, _flashPaled, paled);
+    _flashImage->SetColor(colour.WithAlpha(_flashImage->GetColor().a));
 }
 
 void AnimationHatchingStates::StartDuplicatedAnimation(Callback<> flashCallback, Callback<> finishAnimationCallback) {

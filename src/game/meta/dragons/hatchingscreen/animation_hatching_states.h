@@ -4,6 +4,8 @@
 #include "engine/scene/velder_behaviour.h"
 #include "engine/tween/ease.h"
 
+#include <optional>
+
 class AnimationDiscoveringDragon;
 class DragonTypeModel;
 
@@ -49,6 +51,7 @@ private:
     void RaiseRevealScene();
     Velder::Routine Explode();
     void Burst(const EntityRef& effect, float scale, float seconds);
+    void PaleFlash(float paled);
     void SetEggRenderQueue(int queue);
     int EggLayer() const { return _egg->Entity()->Layer(); }
 
@@ -61,6 +64,9 @@ private:
     Velder::Ref<Velder::Image> _backdrop;
     EntityRef _containerAnimation;
     Velder::Ref<Velder::Image> _flashImage;
+    /// The flash's own colour is its light; as it fades that pales to this.
+    Velder::Color _flashPaled = Velder::Color::White;
+    std::optional<Velder::Color> _flashLight;
     EntityRef _particleCharging;
     EntityRef _particleFlying;
     TransformRef _flyingPoint;
