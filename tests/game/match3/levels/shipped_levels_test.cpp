@@ -23,6 +23,7 @@
 #include "game/meta/levels/puzzle_levels_type_model.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <optional>
 #include <utility>
@@ -116,6 +117,45 @@ TEST_F(ShippedLevelsTest, EveryColourGoalAsksForSomeOfEachOfItsColours) {
             }
         }
     }
+}
+
+// A broken wish cookie counts for its goal only by chance, and no generator of these boards makes more of them: a
+// board that holds hardly more cookies than the goal asks for leaves the goal short in many games, once every cookie
+// is broken, and then neither a move nor a bought one can meet it. Each board holds enough that its goal is met in at
+// least 19 games of 20 by the cookies alone.
+TEST_F(ShippedLevelsTest, EveryWishCookieGoalCanBeMetByTheCookiesOnItsBoardNearlyAlways) {
+    int goals = 0;
+    for (int number = 1; number <= levelCount; ++number) {
+        const Ref<LevelDesign> design = LoadShipped(number);
+        ASSERT_TRUE(design) << "level " << number;
+        int cookies = 0;
+        for (const Ref<SlotSettings>& cell : design->slots) {
+            for (const Ref<SlotContent>& content : cell->content) {
+                cookies += content->name == "WishStone";
+                EXPECT_FALSE(content->HasParameter("probability_WishStone"))
+                    << "level " << number << " makes wish cookies, which this test does not reckon with";
+            }
+        }
+        for (const Ref<LevelGoalInfo>& goal : design->goals) {
+            if (GoalName(goal) != "WishCookieGoal") {
+                continue;
+            }
+            ++goals;
+            const int asked = goal->Item("count")->Int();
+            const double counts = goal->Item("empty_percentage")->Float;
+            // The chance that at least `asked` of the board's cookies count.
+            double met = 0;
+            for (int counted = asked; counted <= cookies; ++counted) {
+                double ways = 1;
+                for (int i = 0; i < counted; ++i) {
+                    ways = ways * (cookies - i) / (i + 1);
+                }
+                met += ways * std::pow(counts, counted) * std::pow(1 - counts, cookies - counted);
+            }
+            EXPECT_GE(met, 0.95) << "level " << number << ": " << cookies << " cookies for " << asked;
+        }
+    }
+    EXPECT_GE(goals, 5);
 }
 
 // The start popup and the goals screen show the configured objectives: each needs its icon and an amount, or it shows
