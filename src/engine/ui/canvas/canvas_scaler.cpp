@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Velder {
 
@@ -109,6 +110,22 @@ AcrossChange ChangeAcross(const RectTransform& rect) {
 }
 
 } // namespace
+
+float CanvasScaler::TallestContentAcross(Vector2 screenSize) const {
+    if (!content || referenceResolution.x <= 0 || referenceResolution.y <= 0 || screenSize.y > screenSize.x) {
+        return std::numeric_limits<float>::infinity();
+    }
+    const Vector2 reach = ContentReach(screenSize, false);
+    if (reach.x <= 0 || reach.y <= 0) {
+        return std::numeric_limits<float>::infinity();
+    }
+    const float shorterSide =
+        std::min(screenSize.x, screenSize.y) / std::min(referenceResolution.x, referenceResolution.y);
+    const float margin = contentMargin * shorterSide;
+    const float scale = std::min(shorterSide, (screenSize.x - 2 * margin) / (2 * reach.x));
+    const float tallestReach = (screenSize.y - 2 * margin) / (2 * scale);
+    return content->GetRect().height + 2 * (tallestReach - reach.y);
+}
 
 Rect CanvasScaler::ContentBounds(bool across) const {
     const AcrossChange change = across ? ChangeAcross(*content) : AcrossChange{};

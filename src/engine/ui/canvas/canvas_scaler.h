@@ -16,6 +16,11 @@ public:
     static void Describe(TypeBuilder<CanvasScaler>& type);
 
     float ScaleFor(Vector2 screenSize) const;
+    /// On a screen held across, how tall the content's frame may stand, in the canvas's units, before its height
+    /// rather than its width or the screen's shorter side sets the scale, as it grows about its middle: a window that
+    /// stands taller where the screen has the room keeps the size that its texts read at. Unbounded without a frame
+    /// and upright.
+    float TallestContentAcross(Vector2 screenSize) const;
     /// The scale that `Expand` gives a canvas without content: what something beside the UI, such as a camera that
     /// keeps its view clear of the HUD, needs to know of the HUD's size.
     static float ExpandScale(Vector2 screenSize, Vector2 reference, float narrowestWidth);

@@ -37,6 +37,8 @@ Ref<RecyclingView> FrameFitsList::SizingList() const {
 
 void FrameFitsList::Awake() {
     _woke = GetRectTransform()->SizeDelta();
+    const Ref<CanvasScaler> scaler = GetComponentInParent<CanvasScaler>();
+    _scaler = scaler && scaler->content == GetRectTransform() ? scaler : nullptr;
 }
 
 float FrameFitsList::GivenHeight() const {
@@ -50,7 +52,10 @@ float FrameFitsList::GivenHeight() const {
     if (IsUpright()) {
         return heightAtSquare;
     }
-    return Maths::Lerp(placed, heightAtSquare, CanvasScaler::SquareShare(Room()));
+    // No taller than keeps the window at the scale that the screen gives it: where the screen's height would set a
+    // smaller one, the window's texts would read smaller with more messages than with fewer.
+    const float tallest = _scaler ? std::max(placed, _scaler->TallestContentAcross(Screen::Size())) : placed;
+    return std::min(Maths::Lerp(placed, heightAtSquare, CanvasScaler::SquareShare(Room())), tallest);
 }
 
 Vector2 FrameFitsList::Room() const {

@@ -5,6 +5,7 @@
 #include <vector>
 
 namespace Velder {
+class CanvasScaler;
 class RecyclingView;
 }
 
@@ -13,11 +14,12 @@ class RecyclingView;
 /// lists, as under a window's tabs, the one that shows sizes the window, which glides to its new height as the tabs
 /// change: a lone mission stands in a short window, and a long grid of dragons shows as many rows as the screen has
 /// room for. It never grows the window beyond the height that the window's own layout gives it, or `heightAtSquare`
-/// where that is more, nor shrinks it below `leastHeight`. Across, where the window keeps its shape, it changes
-/// nothing, unless it has a `leastHeightAtSquare`: then it also fits the window on a square screen, down to that
-/// height, coming in step by step as a screen held across narrows from 4:3 to square, and upright the least height goes
-/// back to `leastHeight` as the screen narrows on to a tablet's 3:4. So a lone message does not stand at the top of a
-/// square screen's tall window, and a screen a pixel either side of square shows what a square one does.
+/// where that is more, as far as the window's canvas keeps its scale, nor shrinks it below `leastHeight`. Across, where
+/// the window keeps its shape, it changes nothing, unless it has a `leastHeightAtSquare`: then it also fits the window
+/// on a square screen, down to that height, coming in step by step as a screen held across narrows from 4:3 to square,
+/// and upright the least height goes back to `leastHeight` as the screen narrows on to a tablet's 3:4. So a lone
+/// message does not stand at the top of a square screen's tall window, and a screen a pixel either side of square shows
+/// what a square one does.
 class FrameFitsList final : public Velder::UIBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<FrameFitsList>& type);
@@ -48,6 +50,8 @@ private:
     /// The list that shows; while none does yet, as a window opens, the first that is set up.
     Velder::Ref<Velder::RecyclingView> SizingList() const;
 
+    /// The scaler that sizes the window's canvas by this window, whose scale its height must leave as it is.
+    Velder::Weak<Velder::CanvasScaler> _scaler;
     /// The size that the window woke with: its layout's, where it has none of its own for upright screens.
     Velder::Vector2 _woke;
     /// The height that the window's layout gives it, and the one that this gave it in turn.

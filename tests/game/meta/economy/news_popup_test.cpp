@@ -228,6 +228,51 @@ TEST_F(NewsPopupTest, UprightTheInboxStandsOnlyAsTallAsItsMessagesNeed) {
     }
 }
 
+// On a square screen, which has the room, three messages stand whole in a window as tall as they need, where the
+// window that a wide screen gives them cut the third at its foot and a fourth message showed nothing of itself below
+// it; with four the window stands a little taller, and the fourth shows the top of its row under the third, that the
+// list goes on. At 16:9 and 4:3 the window keeps its shape.
+TEST_F(NewsPopupTest, OnASquareScreenThreeMessagesStandWholeAndAFourthShowsThatTheListGoesOn) {
+    const Ref<NewsModel> three = Make<NewsModel>();
+    NewsModelParser(three).Parse(JsonValue(R"([
+        {"message_id": "one", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}},
+        {"message_id": "two", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}},
+        {"message_id": "three", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}}])"));
+    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+    const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+    list->BuildList(Make<NewsManager>(three, nullptr), nullptr);
+    const Ref<ScrollViewNews> four = Open();
+    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
+        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
+    };
+    // How much of a row's height shows in its list.
+    const auto shown = [&](const Ref<ScrollViewNews>& inbox, int index) {
+        const Ref<VelderEntity> row = Row(inbox, index);
+        if (!row) {
+            return 0.f;
+        }
+        return onScreen(row).Intersection(onScreen(inbox->Entity())).height / onScreen(row).height;
+    };
+    for (const auto [width, height] : {std::pair{900, 900}, {1000, 1000}, {1000, 1001}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        for (int index = 0; index < 3; ++index) {
+            EXPECT_NEAR(shown(list, index), 1, 1e-3f) << "row " << index << " of three at " << shape;
+            EXPECT_NEAR(shown(four, index), 1, 1e-3f) << "row " << index << " of four at " << shape;
+        }
+        EXPECT_GT(shown(four, 3), 0.2f) << "the fourth at " << shape;
+        EXPECT_LT(shown(four, 3), 0.8f) << "the fourth at " << shape;
+    }
+    for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        EXPECT_EQ(popup->GetTransform()->Find("Frame").As<RectTransform>()->SizeDelta().y, 620)
+            << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 // On a square screen a lone message stands in a window only as tall as it needs, rather than at the top of the window
 // that a wide screen gives it, over an empty band; the window comes to that height step by step as a screen held
 // across narrows from 4:3 to square, and a pixel either side of square it stands as on the square screen. At 16:9 and
