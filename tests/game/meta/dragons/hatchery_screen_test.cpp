@@ -61,6 +61,18 @@ protected:
     }
 
     static Ref<VelderEntity> At(const Ref<Component>& root, const std::string& path) { return EntityAt(root, path); }
+
+    /// Starts the cinematic of a new dragon's egg on the hatchery's template, drawn off screen; its flash.
+    Ref<Image> StartANewDragonsReveal(Callback<> finished) {
+        OffscreenContext::Ensure();
+        const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+        const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
+        cinematic->Init();
+        const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Pedestal/Back/Egg"));
+        egg->GetTransform()->SetParent(At(screen, "EggPoint")->GetTransform(), false);
+        cinematic->StartCollectAnimation(egg->GetTransform(), {}, std::move(finished), dragons->GetDragonTypeById(7));
+        return At(screen, "Flash")->GetComponent<Image>();
+    }
 };
 
 // The egg stays in view from its charge on the pedestal until it bursts: the flash covers the room as soon as the
@@ -356,16 +368,8 @@ TEST_F(HatcheryScreenTest, TheBusyPopupOpensOnTheStackAndClosesItself) {
 // under the flash, nor with a picture that is not yet loaded, a sky that starts from white or a first frame of a shade,
 // before the flash or after it, up to the claim.
 TEST_F(HatcheryScreenTest, TheFlashFillsTheWindowWithAWarmLightOnlyWhileFullyInAndNeverWithWhite) {
-    OffscreenContext::Ensure();
-    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
-    const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
-    cinematic->Init();
-    const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Pedestal/Back/Egg"));
-    egg->GetTransform()->SetParent(At(screen, "EggPoint")->GetTransform(), false);
-    const Ref<Image> flash = At(screen, "Flash")->GetComponent<Image>();
     bool finished = false;
-    cinematic->StartCollectAnimation(egg->GetTransform(), {}, Callback<>::Unowned([&] { finished = true; }),
-                                     dragons->GetDragonTypeById(7));
+    const Ref<Image> flash = StartANewDragonsReveal(Callback<>::Unowned([&] { finished = true; }));
 
     const Color light = flash->GetColor();
     ASSERT_LT(light.b, 0.9f) << "a warm light, not white";
@@ -412,14 +416,7 @@ TEST_F(HatcheryScreenTest, TheFlashFillsTheWindowWithAWarmLightOnlyWhileFullyInA
 // all sky, stays bluer than red in every frame of the fade. A light that kept its colour as it faded would leave the
 // sky a sunset haze for three or four frames.
 TEST_F(HatcheryScreenTest, AsTheFlashGoesTheSkyShowsThroughBrightenedAndNotTintedWithItsLight) {
-    OffscreenContext::Ensure();
-    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
-    const Ref<AnimationHatchingStates> cinematic = screen->Entity()->GetComponent<AnimationHatchingStates>();
-    cinematic->Init();
-    const Ref<VelderEntity> egg = Velder::Instantiate(At(screen, "Screen/Stage/Pedestal/Back/Egg"));
-    egg->GetTransform()->SetParent(At(screen, "EggPoint")->GetTransform(), false);
-    const Ref<Image> flash = At(screen, "Flash")->GetComponent<Image>();
-    cinematic->StartCollectAnimation(egg->GetTransform(), {}, {}, dragons->GetDragonTypeById(7));
+    const Ref<Image> flash = StartANewDragonsReveal({});
 
     // The mean colour of the upper half of the frame, where the sky lies under the flash.
     const auto upperHalf = [] {
