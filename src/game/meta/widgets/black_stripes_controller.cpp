@@ -1,10 +1,8 @@
 #include "game/meta/widgets/black_stripes_controller.h"
 
-#include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/texture/render_texture.h"
-#include "engine/ui/canvas/canvas_scaler.h"
 
 #include <algorithm>
 
@@ -12,8 +10,12 @@ using namespace Velder;
 
 namespace {
 
-/// A tall phone's width against its height, 9:16.
+/// A tall phone's width against its height, 9:16, and the landscape screen's that cutscenes are composed for, 16:9.
 constexpr float kTallPhoneShape = 9.0f / 16.0f;
+constexpr float kComposedShape = 16.0f / 9.0f;
+/// How far a screen's shape may lie from the composed one, which the stripes' depth is measured on, and still count
+/// as it.
+constexpr float kComposedShapeTolerance = 1e-3f;
 
 } // namespace
 
@@ -50,13 +52,16 @@ void BlackStripesController::HideBlackStripes() {
 float BlackStripesController::DrawnMaskValue(const RenderTexture& source) const {
     const auto width = static_cast<float>(source.Width());
     const auto height = static_cast<float>(source.Height());
-    if (height <= width) {
+    if (width <= 0 || height <= 0) {
         return maskValue;
     }
-    // From a tablet's shape on they take the share of the height that they take on a tall phone, and between that
-    // and square they go over to their depth across, so that they do not jump as the screen turns upright.
-    const float phones = maskValue * std::min(width, height * kTallPhoneShape) / height;
-    return Maths::Lerp(maskValue, phones, CanvasScaler::UprightShare({width, height}));
+    const float shape = width / height;
+    if (shape >= kComposedShape - kComposedShapeTolerance) {
+        return maskValue;
+    }
+    // Squarer across they are as deep against the width as on the composed shape, and upright they take the share
+    // of the height that they take on a tall phone, the two meeting at square.
+    return maskValue * (shape >= 1 ? shape / kComposedShape : std::min(shape, kTallPhoneShape));
 }
 
 void BlackStripesController::Update() {

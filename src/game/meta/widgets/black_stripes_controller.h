@@ -24,7 +24,10 @@ public:
     /// The stripes are as deep as a share of the picture's shorter side, so that an upright screen's are no deeper
     /// than a landscape one's: a share of its height would hide a third of it. On an upright screen squarer than a
     /// tall phone's, as a tablet's, they take the share of the height that they take on the phone's, so that the
-    /// cutscene keeps as much of its picture there as on the phone.
+    /// cutscene keeps as much of its picture there as on the phone; and across, squarer than the landscape screen that
+    /// cutscenes are composed for, as a square or 4:3 one, the share of the width that they take on that one, rather
+    /// than bands as deep as its share of the height over the sky of a picture that shows what the composed one shows.
+    /// The two meet at square.
     float DrawnMaskValue(const Velder::RenderTexture& source) const override;
 
 private:

@@ -123,9 +123,10 @@ TEST_F(SharedWidgetsTest, OnlyTheVeryFirstHideFadesWithoutAShow) {
 
 // Each stripe covers half the mask's value of the picture's height: upright, where that share of the height would
 // make two tall bands, they are as deep as across; on an upright tablet, not much taller than wide, they take the share
-// of the height that they take on a tall phone rather than stand, as deep as across, a tenth of the screen high;
-// between that and square they go over to their depth across.
-TEST_F(SharedWidgetsTest, UprightStripesAreAsDeepAsAcrossOnAPhoneAndTakeThePhonesShareOnATablet) {
+// of the height that they take on a tall phone rather than stand, as deep as across, a tenth of the screen high; and
+// across, squarer than 16:9, the share of the width that they take at 16:9, rather than bands as deep as its share of
+// the height, each 130 pixels of a square screen of 900. The two meet at square.
+TEST_F(SharedWidgetsTest, StripesAreAsDeepAsAcrossOnAPhoneAndTakeThePhonesShareOnATabletAnd16By9sOnASquareScreen) {
     const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
     stripes->ShowBlackStripes();
     RunSeconds(0.6f);
@@ -135,19 +136,20 @@ TEST_F(SharedWidgetsTest, UprightStripesAreAsDeepAsAcrossOnAPhoneAndTakeThePhone
     EXPECT_FLOAT_EQ(depth(1280, 720), 108);
     EXPECT_FLOAT_EQ(depth(720, 1280), 108);
     EXPECT_FLOAT_EQ(depth(1080, 1920), depth(1920, 1080));
-    EXPECT_FLOAT_EQ(depth(1024, 768), 0.15f * 768);
     EXPECT_FLOAT_EQ(depth(2560, 1080), 0.15f * 1080);
-    for (const auto& [width, height] : {std::pair{1536, 2048}, {800, 1280}, {768, 1024}}) {
+    for (const auto& [width, height] : {std::pair{1024, 768}, {1280, 1024}, {1200, 1000}, {900, 900}}) {
+        EXPECT_FLOAT_EQ(depth(width, height) / static_cast<float>(width), depth(1280, 720) / 1280)
+            << width << "x" << height;
+    }
+    for (const auto& [width, height] : {std::pair{1536, 2048}, {800, 1280}, {768, 1024}, {875, 1000}}) {
         EXPECT_FLOAT_EQ(depth(width, height) / static_cast<float>(height), depth(720, 1280) / 1280)
             << width << "x" << height;
     }
     EXPECT_FLOAT_EQ(depth(1536, 2048), 172.8f);
-    // Squarer than the tablet they go over to their depth across, so that a pixel either side of square shows the
-    // same rather than little more than half as deep just taller than wide.
+    // A pixel either side of square shows the same.
     for (const auto& [width, height] : {std::pair{999, 1000}, {1000, 1001}, {1001, 1000}}) {
         EXPECT_NEAR(depth(width, height) / depth(1000, 1000), 1, 0.01f) << width << "x" << height;
     }
-    EXPECT_FLOAT_EQ(depth(875, 1000), Maths::Lerp(150, 0.15f * 1000 * 9 / 16, 0.5f));
 }
 
 TEST_F(SharedWidgetsTest, TheBackdropIsAnEighthOfTheScreen) {
