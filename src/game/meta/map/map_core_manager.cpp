@@ -53,6 +53,8 @@ constexpr float kBuildingZoom = 1.5f;
 constexpr float kGroupCameraSize = 11;
 constexpr Vector3 kHatcheryPosition{-3.37f, -10.58f, 39.75f};
 constexpr Vector3 kBreedingPosition{3.13f, -11.57f, 38.76f};
+constexpr const char* kHatchery = "i01_Hatchery";
+constexpr const char* kBreeding = "i01_Breeding";
 
 } // namespace
 
@@ -268,12 +270,39 @@ Ref<PanZoomRotateCameraController> MapCoreManager::MapCamera() const {
     return CameraManager ? CameraManager->CurrentCamera().As<PanZoomRotateCameraController>() : nullptr;
 }
 
-void MapCoreManager::FlyTo(Vector3 target, float size, const Bounds& subject, Callback<> callback,
-                           Callback<> onCutShort) {
+void MapCoreManager::FlyTo(Vector3 target, float size, const Bounds& subject,
+                           const std::vector<Ref<VelderEntity>>& shown, Callback<> callback, Callback<> onCutShort) {
     const Ref<PanZoomRotateCameraController> camera = MapCamera();
     const Vector3 position = TileMap::GetCameraPositionForPosition(camera, target);
+    // The home island's islet stands over it: its hatchery's and breeding ground's bubbles say what waits there.
+    std::vector<Ref<VelderEntity>> islet;
+    for (const int node : {kHatcheryNodeId, kBreedingNodeId}) {
+        if (const Ref<VelderEntity> building = ShownBuilding(node)) {
+            islet.push_back(building);
+        }
+    }
     CameraManager->CreateTransitionToSubject(position, kFlightTime, kFlightDelay, size, subject, std::move(callback),
-                                             std::move(onCutShort));
+                                             std::move(onCutShort), shown, islet);
+}
+
+Ref<VelderEntity> MapCoreManager::ShownBuilding(int nodeId) const {
+    if (const Ref<BaseBuilding> building = BuildingsManager ? BuildingsManager->GetBuilding(nodeId) : nullptr) {
+        return building->Entity();
+    }
+    if (nodeId == kHatcheryNodeId || nodeId == kBreedingNodeId) {
+        return VelderEntity::Find(nodeId == kHatcheryNodeId ? kHatchery : kBreeding);
+    }
+    return nullptr;
+}
+
+std::vector<Ref<VelderEntity>> MapCoreManager::ShownBuildings(const std::vector<int>& nodeIds) const {
+    std::vector<Ref<VelderEntity>> shown;
+    for (const int node : nodeIds) {
+        if (const Ref<VelderEntity> building = ShownBuilding(node)) {
+            shown.push_back(building);
+        }
+    }
+    return shown;
 }
 
 Bounds MapCoreManager::BuildingBounds(int nodeId) const {
@@ -289,12 +318,13 @@ void MapCoreManager::StartDragonFocus(int dragonId, bool showNamePopup) {
         return;
     }
     const Bounds dragon = CameraManager::DrawnBounds(view);
+    const std::vector<Ref<VelderEntity>> shown{view};
     if (!showNamePopup) {
-        FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, dragon, {});
+        FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, dragon, shown, {});
         return;
     }
     _namingDragonId = dragonId;
-    FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, dragon,
+    FlyTo(view->GetTransform()->Position(), camera->DefaultCameraSize() / kDragonZoom, dragon, shown,
           Callback<>(this, [this, dragonId] { OfferDragonName(dragonId); }),
           Callback<>(this, &MapCoreManager::RunAfterNaming));
 }
@@ -346,7 +376,7 @@ void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callbac
         return;
     }
     FlyTo(GetBuildingPosition(BuildingsManager, nodeId), camera->DefaultCameraSize() / kBuildingZoom,
-          BuildingBounds(nodeId), std::move(callback), std::move(onCutShort));
+          BuildingBounds(nodeId), ShownBuildings({nodeId}), std::move(callback), std::move(onCutShort));
 }
 
 void MapCoreManager::OfferBuilding(int nodeId) {
@@ -374,7 +404,8 @@ void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds
         }
     }
     const Vector3 middle = count > 0 ? sum / static_cast<float>(count) : Vector3::Zero;
-    FlyTo(middle, CameraManager->FittedSize(kGroupCameraSize), homes.value_or(Bounds{middle, {}}), std::move(callback));
+    FlyTo(middle, CameraManager->FittedSize(kGroupCameraSize), homes.value_or(Bounds{middle, {}}),
+          ShownBuildings(nodeIds), std::move(callback));
 }
 
 Vector3 MapCoreManager::GetBuildingPosition(const Ref<BuildingsCoreManager>& buildings, int nodeId) {

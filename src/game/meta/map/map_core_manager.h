@@ -117,11 +117,16 @@ private:
     Velder::Routine OpenHatcheryAndCollect();
     void PlaceDragon(int dragonId, int nodeId, bool spawnParticles);
     Velder::Ref<PanZoomRotateCameraController> MapCamera() const;
-    /// Flies to show `subject` close up around `target`.
-    void FlyTo(Velder::Vector3 target, float size, const Velder::Bounds& subject, Velder::Callback<> callback,
+    /// Flies to show `subject` close up around `target`, with `shown`, and the bubbles over them, clear of the HUD's
+    /// top bar.
+    void FlyTo(Velder::Vector3 target, float size, const Velder::Bounds& subject,
+               const std::vector<Velder::Ref<Velder::VelderEntity>>& shown, Velder::Callback<> callback,
                Velder::Callback<> onCutShort = {});
     /// What the building at a node draws, or its place where the node shows no building of its own.
     Velder::Bounds BuildingBounds(int nodeId) const;
+    /// The building at a node, the hatchery and the breeding ground too; none where the node shows no building.
+    Velder::Ref<Velder::VelderEntity> ShownBuilding(int nodeId) const;
+    std::vector<Velder::Ref<Velder::VelderEntity>> ShownBuildings(const std::vector<int>& nodeIds) const;
     void OfferDragonName(int dragonId);
     void RunAfterNaming();
 

@@ -5,10 +5,13 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
 #include "framework/data/attributes/attr.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/dragons_manager.h"
@@ -207,7 +210,9 @@ protected:
 class CameraFlightsTest : public MapFlightsTest, public testing::WithParamInterface<std::tuple<int, Shape>> {};
 
 // Whatever the window's shape, each flight ends on a view that has what it flew to in the middle, whole and clear of
-// the edges. Across, it shows about as much of the map as a landscape screen's flight would: not a third of it.
+// the edges; the map's focuses on a building, a dragon and a dragon's homes may stand it lower, to keep the bubbles
+// over the hatchery and the breeding ground clear of the HUD's top bar. Across, it shows about as much of the map as a
+// landscape screen's flight would: not a third of it.
 TEST_P(CameraFlightsTest, ShowsWhatItFliesToWholeAndCentred) {
     const auto [index, shape] = GetParam();
     const std::vector<Flight> flights = Flights();
@@ -223,7 +228,12 @@ TEST_P(CameraFlightsTest, ShowsWhatItFliesToWholeAndCentred) {
     RunSeconds(flight.seconds);
     const Vector3 middle = camera->WorldToViewportPoint(sight.aim);
     EXPECT_NEAR(middle.x, 0.5f, 0.01f);
-    EXPECT_NEAR(middle.y, 0.5f, 0.01f);
+    constexpr int kMapFocuses = 3;
+    if (index < kMapFocuses) {
+        EXPECT_LT(middle.y, 0.51f);
+    } else {
+        EXPECT_NEAR(middle.y, 0.5f, 0.01f);
+    }
     const Vector3 low = sight.whole.Min();
     const Vector3 high = sight.whole.Max();
     for (const float x : {low.x, high.x}) {
@@ -355,5 +365,85 @@ TEST_P(InterruptedFlightTest, EndsAtTheNewShapesView) {
 
 INSTANTIATE_TEST_SUITE_P(Resizes, InterruptedFlightTest,
                          testing::Range(0, static_cast<int>(std::size(kInterruptions))));
+
+/// A focus of the dragons map and the thing on the map that it shows, with the bubble over it.
+struct Focus {
+    const char* name;
+    std::function<void(MapCoreManager&)> start;
+    const char* shown;
+};
+
+const Focus kFocuses[] = {
+    {"the hatchery's", [](MapCoreManager& map) { map.StartBuildingFocus(MapCoreManager::kHatcheryNodeId); },
+     "i01_Hatchery"},
+    {"the breeding ground's", [](MapCoreManager& map) { map.StartBuildingFocus(MapCoreManager::kBreedingNodeId); },
+     "i01_Breeding"},
+    {"a habitat's", [](MapCoreManager& map) { map.StartBuildingFocus(1); }, "N001"},
+    {"a dragon's", [](MapCoreManager& map) { map.StartDragonFocus(1, false); }, nullptr},
+};
+
+constexpr Shape kFocusShapes[] = {{1280, 720}, {2560, 1080}, {900, 900}, kUpright, {1536, 2048}, {1080, 2340}};
+
+class FocusClearOfTheBarTest : public MapFlightsTest, public testing::WithParamInterface<std::tuple<int, Shape>> {};
+
+// A focus on the hatchery, the breeding ground, a habitat or a dragon ends with what it shows and the bubble over it
+// below the HUD's top bar. Upright, where a focus on the home island had its islet under the bar, the view stands the
+// focused thing lower, so that the hatchery's "Ready!" and the breeding ground's "Egg ready!" show clear of the bar
+// too. Across, where that would take the focused thing under the HUD's buttons, the view keeps it in the middle.
+TEST_P(FocusClearOfTheBarTest, EndsWithWhatItShowsAndItsBubbleBelowTheBar) {
+    const auto [index, shape] = GetParam();
+    const Focus& focus = kFocuses[index];
+    SCOPED_TRACE(std::string(focus.name) + " focus at " + Name(shape));
+    Screen::SetResolution(shape.width, shape.height);
+    OpenMap(Player(Record(1, 10, 1, Now() - 3600),
+                   R"(, "hatching": {"dragonHatchingId": 2, "hatchingFinishTimestamp": 1},
+                      "breeding": {"dragonBreedingId": 3, "breedingFinishTimestamp": 1,
+                                   "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2})"));
+    RunSeconds(1);
+    focus.start(*Map());
+    RunSeconds(2);
+    Ref<VelderEntity> shown;
+    if (focus.shown == nullptr) {
+        shown = Map()->DragonsManager->GetDragonInstance(1);
+    } else if (std::string(focus.shown).starts_with("N")) {
+        shown = CoreMapTest::Building(1)->Entity();
+    } else {
+        shown = VelderEntity::Find(focus.shown);
+    }
+    ASSERT_TRUE(shown);
+    const Bounds whole = CameraManager::ShownBounds(shown);
+    const Ref<Camera> camera = Camera::Main();
+    float top = 0;
+    for (const Vector3& corner : BoxCorners(whole)) {
+        top = std::max(top, camera->WorldToViewportPoint(corner).y);
+    }
+    const Ref<HUDTileMap> hud = FindObjectOfType<HUDTileMap>();
+    ASSERT_TRUE(hud);
+    const Rect bar = RectTransformUtility::ScreenRect(*hud->GetTransform()->Find("ResourceBar").As<RectTransform>());
+    const float barFoot = bar.y / static_cast<float>(shape.height);
+    EXPECT_LT(top, barFoot) << "its top under the bar";
+    const Vector3 aim = camera->WorldToViewportPoint(whole.center);
+    EXPECT_GT(aim.y, 0.05f) << "in view";
+    if (shape.height > shape.width) {
+        for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+            float bubbleTop = 0;
+            for (const Vector3& corner : BoxCorners(CameraManager::ShownBounds(VelderEntity::Find(islet)))) {
+                bubbleTop = std::max(bubbleTop, camera->WorldToViewportPoint(corner).y);
+            }
+            EXPECT_LT(bubbleTop, barFoot) << islet << "'s bubble under the bar";
+        }
+    }
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        SaveScreenshot(Format("{0}/focus_{1}_{2}.png", folder, index, Name(shape)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FocusesAndShapes, FocusClearOfTheBarTest,
+                         testing::Combine(testing::Range(0, static_cast<int>(std::size(kFocuses))),
+                                          testing::ValuesIn(kFocusShapes)),
+                         [](const testing::TestParamInfo<FocusClearOfTheBarTest::ParamType>& info) {
+                             const Shape shape = std::get<1>(info.param);
+                             return Format("Focus{0}At{1}", std::get<0>(info.param), Name(shape));
+                         });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/layout/upright_position.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/eventsystems/action_event_system.h"
 #include "game/meta/hub/player_manager.h"
@@ -422,9 +423,13 @@ void CameraManager::Reframe(bool staysPut) {
         camera->orthographicSize *= factor;
     }
     if (_heldCloseUp) {
-        _heldCloseUp->target = transform->Position();
+        // One that stands aside to keep what it shows clear of the bar stands aside as far as the new shape asks.
+        if (_heldCloseUp->clearOfTheBar.empty()) {
+            _heldCloseUp->aim = transform->Position();
+        }
         _heldCloseUp->fittedSize *= factor;
-        _heldCloseUp->size = SubjectSize(_heldCloseUp->fittedSize, _heldCloseUp->target, *_heldCloseUp->subject);
+        AimAtSubject(*_heldCloseUp);
+        transform->SetPosition(_heldCloseUp->target);
         camera->orthographicSize = _heldCloseUp->size;
     }
     _initialFov *= factor;
@@ -435,7 +440,7 @@ void CameraManager::Reframe(bool staysPut) {
     _flight.size *= factor;
     _flight.fittedSize *= factor;
     if (_flight.subject) {
-        _flight.size = SubjectSize(_flight.fittedSize, _flight.target, *_flight.subject);
+        AimAtSubject(_flight);
     }
 }
 
@@ -827,8 +832,89 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
 }
 
 void CameraManager::CreateTransitionToSubject(Vector3 position, float duration, float delay, float size,
-                                              const Bounds& subject, Callback<> callback, Callback<> onCutShort) {
-    StartFlight(position, duration, delay, size, true, false, std::move(callback), std::move(onCutShort), subject);
+                                              const Bounds& subject, Callback<> callback, Callback<> onCutShort,
+                                              const std::vector<Ref<VelderEntity>>& clearOfTheBar,
+                                              const std::vector<Ref<VelderEntity>>& besides) {
+    StartFlight(position, duration, delay, size, true, false, std::move(callback), std::move(onCutShort), subject,
+                clearOfTheBar, besides);
+}
+
+Bounds CameraManager::ShownBounds(const Ref<VelderEntity>& entity) {
+    Bounds shown = DrawnBounds(entity);
+    for (const Ref<RectTransform>& bubble : entity->GetComponentsInChildren<RectTransform>()) {
+        for (const Vector3& corner : bubble->WorldCorners()) {
+            shown.Encapsulate(corner);
+        }
+    }
+    return shown;
+}
+
+void CameraManager::AimAtSubject(Flight& flight) const {
+    flight.size = SubjectSize(flight.fittedSize, flight.aim, *flight.subject);
+    flight.target = FlightEnd(flight, flight.size);
+}
+
+namespace {
+
+std::optional<Bounds> ShownTogether(const std::vector<Weak<VelderEntity>>& parts) {
+    std::optional<Bounds> shown;
+    for (const Weak<VelderEntity>& part : parts) {
+        if (const Ref<VelderEntity> entity = part) {
+            const Bounds bounds = CameraManager::ShownBounds(entity);
+            if (shown) {
+                shown->Encapsulate(bounds);
+            } else {
+                shown = bounds;
+            }
+        }
+    }
+    return shown;
+}
+
+} // namespace
+
+Vector3 CameraManager::FlightEnd(const Flight& flight, float size) const {
+    if (!flight.subject) {
+        return flight.target;
+    }
+    const std::optional<Bounds> shown = ShownTogether(flight.clearOfTheBar);
+    return shown ? ClearOfTheBar(flight.aim, size, *shown, ShownTogether(flight.besides)) : flight.aim;
+}
+
+Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& shown,
+                                     const std::optional<Bounds>& besides) const {
+    const Vector2 screen = Screen::Size();
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (screen.x <= 0 || screen.y <= 0 || !cameraObject) {
+        return aim;
+    }
+    const float hudScale = CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth);
+    const bool upright = screen.y > screen.x && CanvasScaler::UprightShare(screen) > _hudUprightFrom;
+    const Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
+    // About the view's axis, in world units: an orthographic view shows `size` above it and below it.
+    const Vector3 up = cameraObject->GetTransform()->Up();
+    const auto span = [&](const Bounds& bounds) {
+        Vector2 lowHigh{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+        for (const Vector3& corner : BoxCorners(bounds)) {
+            const float along = Vector3::Dot(corner - aim, up);
+            lowHigh = {std::min(lowHigh.x, along), std::max(lowHigh.y, along)};
+        }
+        return lowHigh;
+    };
+    const float barFoot = size * (1 - 2 * clearance.x);
+    const Vector2 subject = span(shown);
+    const float room = std::max(0.f, subject.x - size * (2 * clearance.y - 1));
+    float lowered = std::clamp(subject.y - barFoot, 0.f, room);
+    // What stands beside it, and shows in the view, comes clear of the bar whole or stays as it stands: a bubble
+    // half under the bar would read no better.
+    if (besides) {
+        const Vector2 beside = span(*besides);
+        const float needed = beside.y - barFoot;
+        if (needed > lowered && needed <= room && beside.x < size) {
+            lowered = needed;
+        }
+    }
+    return aim + up * lowered;
 }
 
 Bounds CameraManager::DrawnBounds(const Ref<VelderEntity>& entity) {
@@ -867,7 +953,8 @@ float CameraManager::SubjectSize(float size, Vector3 position, const Bounds& sub
 
 void CameraManager::StartFlight(Vector3 position, float duration, float delay, float size, bool twoSteps,
                                 bool toFramedView, Callback<> callback, Callback<> onCutShort,
-                                std::optional<Bounds> subject) {
+                                std::optional<Bounds> subject, const std::vector<Ref<VelderEntity>>& clearOfTheBar,
+                                const std::vector<Ref<VelderEntity>>& besides) {
     const bool running = _transitionCoroutine.IsRunning();
     const Callback<> cutShort = running ? _onTransitionCutShort : nullptr;
     _onTransitionEnded = std::move(callback);
@@ -884,9 +971,11 @@ void CameraManager::StartFlight(Vector3 position, float duration, float delay, f
         const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
         const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
         _heldCloseUp.reset();
-        _flight = {Vector3::Zero, position, size, toFramedView, subject, size};
+        _flight = {Vector3::Zero, position, size, toFramedView, subject, size, position, {}};
+        _flight.clearOfTheBar.assign(clearOfTheBar.begin(), clearOfTheBar.end());
+        _flight.besides.assign(besides.begin(), besides.end());
         if (subject) {
-            _flight.size = SubjectSize(size, position, *subject);
+            AimAtSubject(_flight);
         }
         _transitionCoroutine = StartRoutine(TransitionCoroutine(camera, delay, duration, twoSteps));
     }
@@ -903,7 +992,10 @@ Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, float seconds
     while (elapsed <= duration) {
         elapsed += Time::DeltaTime();
         const float v = curve.Evaluate(Progress(elapsed, duration));
-        moving->SetPosition(Vector3::Lerp(_flight.start, _flight.target, v));
+        // The view keeps its size on the way: the place clear of the bar is the one for that size.
+        const Vector3 end =
+            _flight.clearOfTheBar.empty() ? _flight.target : FlightEnd(_flight, fromCamera->orthographicSize);
+        moving->SetPosition(Vector3::Lerp(_flight.start, end, v));
         if (!twoSteps) {
             fromCamera->orthographicSize = Maths::Lerp(fromCamera->orthographicSize, _flight.size, v);
         }
@@ -916,6 +1008,9 @@ Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, float seconds
             elapsed += Time::DeltaTime();
             fromCamera->orthographicSize =
                 Maths::Lerp(fromCamera->orthographicSize, _flight.size, curve.Evaluate(Progress(elapsed, half)));
+            if (!_flight.clearOfTheBar.empty()) {
+                moving->SetPosition(FlightEnd(_flight, fromCamera->orthographicSize));
+            }
             co_yield NextFrame{};
         }
     }

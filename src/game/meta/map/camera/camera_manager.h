@@ -94,11 +94,20 @@ public:
     /// comes closer the narrower the screen, down to the size that the framed screen's own flight has, so that on a
     /// phone's shape what it shows looks as large as across rather than lost in the screen's width; it stays far
     /// enough for `subject` to fill no more than four fifths of the screen's width and height.
+    /// With `clearOfTheBar`, what shows over the subject with it, such as its bubble: where that would stand under the
+    /// HUD's top bar at the view's centre, the flight ends with the subject lower in the view, just clear of the bar,
+    /// as far as its foot keeps above the HUD's bottom row. What stands `besides` it and shows in that view keeps
+    /// its bubbles clear of the bar too, where the view can lower as far as that and the subject still keep above the
+    /// buttons; otherwise it is left as it stands.
     void CreateTransitionToSubject(Velder::Vector3 position, float duration, float delay, float size,
                                    const Velder::Bounds& subject, Velder::Callback<> callback,
-                                   Velder::Callback<> onCutShort = {});
+                                   Velder::Callback<> onCutShort = {},
+                                   const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
+                                   const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {});
     /// What an entity and its children draw, for a flight to show it.
     static Velder::Bounds DrawnBounds(const Velder::Ref<Velder::VelderEntity>& entity);
+    /// What an entity and its children draw and the bubbles that show over it.
+    static Velder::Bounds ShownBounds(const Velder::Ref<Velder::VelderEntity>& entity);
     /// To the size that the map began with.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
@@ -192,7 +201,13 @@ private:
                                         bool twoSteps);
     void StartFlight(Velder::Vector3 position, float duration, float delay, float size, bool twoSteps,
                      bool toFramedView, Velder::Callback<> callback, Velder::Callback<> onCutShort,
-                     std::optional<Velder::Bounds> subject = {});
+                     std::optional<Velder::Bounds> subject = {},
+                     const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
+                     const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {});
+    /// Where a flight to show a subject at `aim` and `size` ends, with `shown`, and `besides` where it can, clear of
+    /// the HUD's top bar.
+    Velder::Vector3 ClearOfTheBar(Velder::Vector3 aim, float size, const Velder::Bounds& shown,
+                                  const std::optional<Velder::Bounds>& besides) const;
     /// The size of a flight to `subject` from a camera at `position`, `size` being the size that the screen's shape
     /// fits to the framed one.
     float SubjectSize(float size, Velder::Vector3 position, const Velder::Bounds& subject) const;
@@ -226,7 +241,16 @@ private:
         /// What a flight to show something close up shows, and its size before it came closer for that.
         std::optional<Velder::Bounds> subject;
         float fittedSize = 0;
+        /// Where a flight to show a subject looks, and what must stand clear of the bar there. The bubbles over what
+        /// it shows keep their size on the screen as the view comes closer, so they are measured as it does.
+        Velder::Vector3 aim;
+        std::vector<Velder::Weak<Velder::VelderEntity>> clearOfTheBar;
+        std::vector<Velder::Weak<Velder::VelderEntity>> besides;
     };
+    /// Gives a flight to show a subject its size and its end for the screen's shape.
+    void AimAtSubject(Flight& flight) const;
+    /// Where a flight ends with the view at `size`.
+    Velder::Vector3 FlightEnd(const Flight& flight, float size) const;
     Flight _flight;
     /// The close-up that the last flight to show something landed on, while the camera stays there: a change of the
     /// screen's shape brings it to that close-up's size for the new shape.
