@@ -271,7 +271,8 @@ Ref<PanZoomRotateCameraController> MapCoreManager::MapCamera() const {
 }
 
 void MapCoreManager::FlyTo(Vector3 target, float size, const Bounds& subject,
-                           const std::vector<Ref<VelderEntity>>& shown, Callback<> callback, Callback<> onCutShort) {
+                           const std::vector<Ref<VelderEntity>>& shown, Callback<> callback, Callback<> onCutShort,
+                           MenuOnLanding menu) {
     const Ref<PanZoomRotateCameraController> camera = MapCamera();
     const Vector3 position = TileMap::GetCameraPositionForPosition(camera, target);
     // The home island's islet stands over it: its hatchery's and breeding ground's bubbles say what waits there.
@@ -281,8 +282,13 @@ void MapCoreManager::FlyTo(Vector3 target, float size, const Bounds& subject,
             islet.push_back(building);
         }
     }
+    // A building's menu stands over the bottom of the screen, and one that it would cover has the camera pan when it
+    // opens: what the map flies to with a menu stays above it.
+    const bool menuShows = HUDBuildings && (menu == MenuOnLanding::Opens ||
+                                            (menu == MenuOnLanding::AsItStands && HUDBuildings->ShowsMenu()));
+    const float lowest = menuShows ? HUDBuildings->LowestClearOfTheMenu() : 0;
     CameraManager->CreateTransitionToSubject(position, kFlightTime, kFlightDelay, size, subject, std::move(callback),
-                                             std::move(onCutShort), shown, islet);
+                                             std::move(onCutShort), shown, islet, lowest);
 }
 
 Ref<VelderEntity> MapCoreManager::ShownBuilding(int nodeId) const {
@@ -363,6 +369,10 @@ void MapCoreManager::RunAfterNaming() {
 }
 
 void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callback<> onCutShort) {
+    FocusBuilding(nodeId, std::move(callback), std::move(onCutShort), MenuOnLanding::AsItStands);
+}
+
+void MapCoreManager::FocusBuilding(int nodeId, Callback<> callback, Callback<> onCutShort, MenuOnLanding menu) {
     const Ref<PanZoomRotateCameraController> camera = MapCamera();
     if (!camera) {
         onCutShort();
@@ -376,15 +386,18 @@ void MapCoreManager::StartBuildingFocus(int nodeId, Callback<> callback, Callbac
         return;
     }
     FlyTo(GetBuildingPosition(BuildingsManager, nodeId), camera->DefaultCameraSize() / kBuildingZoom,
-          BuildingBounds(nodeId), ShownBuildings({nodeId}), std::move(callback), std::move(onCutShort));
+          BuildingBounds(nodeId), ShownBuildings({nodeId}), std::move(callback), std::move(onCutShort), menu);
 }
 
 void MapCoreManager::OfferBuilding(int nodeId) {
-    StartBuildingFocus(nodeId, Callback<>(this, [this, nodeId] {
-                           if (BuildingsManager) {
-                               BuildingsManager->SelectBuildingFlownTo(BuildingsManager->GetBuilding(nodeId));
-                           }
-                       }));
+    FocusBuilding(nodeId,
+                  Callback<>(this,
+                             [this, nodeId] {
+                                 if (BuildingsManager) {
+                                     BuildingsManager->SelectBuildingFlownTo(BuildingsManager->GetBuilding(nodeId));
+                                 }
+                             }),
+                  {}, MenuOnLanding::Opens);
 }
 
 void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Callback<> callback) {
@@ -404,8 +417,9 @@ void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds
         }
     }
     const Vector3 middle = count > 0 ? sum / static_cast<float>(count) : Vector3::Zero;
+    // The homes are shown for a choice, which the map waits for with no menu.
     FlyTo(middle, CameraManager->FittedSize(kGroupCameraSize), homes.value_or(Bounds{middle, {}}),
-          ShownBuildings(nodeIds), std::move(callback));
+          ShownBuildings(nodeIds), std::move(callback), {}, MenuOnLanding::Closes);
 }
 
 Vector3 MapCoreManager::GetBuildingPosition(const Ref<BuildingsCoreManager>& buildings, int nodeId) {

@@ -117,11 +117,15 @@ private:
     Velder::Routine OpenHatcheryAndCollect();
     void PlaceDragon(int dragonId, int nodeId, bool spawnParticles);
     Velder::Ref<PanZoomRotateCameraController> MapCamera() const;
+    /// Whether a building's menu shows when a flight lands: the one open as it sets off, or one that opens or closes
+    /// as it lands.
+    enum class MenuOnLanding { AsItStands, Opens, Closes };
     /// Flies to show `subject` close up around `target`, with `shown`, and the bubbles over them, clear of the HUD's
-    /// top bar.
+    /// top bar; with a building's menu open as the camera lands, `target` clear of the menu.
     void FlyTo(Velder::Vector3 target, float size, const Velder::Bounds& subject,
                const std::vector<Velder::Ref<Velder::VelderEntity>>& shown, Velder::Callback<> callback,
-               Velder::Callback<> onCutShort = {});
+               Velder::Callback<> onCutShort = {}, MenuOnLanding menu = MenuOnLanding::AsItStands);
+    void FocusBuilding(int nodeId, Velder::Callback<> callback, Velder::Callback<> onCutShort, MenuOnLanding menu);
     /// What the building at a node draws, or its place where the node shows no building of its own.
     Velder::Bounds BuildingBounds(int nodeId) const;
     /// The building at a node, the hatchery and the breeding ground too; none where the node shows no building.

@@ -324,12 +324,13 @@ TEST_F(BuildingMenusTest, MovingADragonWithNoOtherHomeYetFliesToAHabitatThatCoul
     RunSeconds(2);
     EXPECT_EQ(Arrows(), 0);
     EXPECT_FALSE(FindObjectOfType<MoveDragonsInfoPopup>());
-    // The camera ends over one of them; of several, never over the last.
+    // The camera ends over one of them, of several never over the last: in the middle across, and in the middle or
+    // lower, where the focus keeps the bubbles of the home island's islet clear of the top bar.
     const Ref<Camera> camera = Map()->CameraManager->CurrentCamera()->Camera();
     std::vector<int> centred;
     for (const int node : unlockable) {
         const Vector3 seen = camera->WorldToViewportPoint(Building(node)->GetTransform()->Position());
-        if (std::abs(seen.x - 0.5f) < 0.02f && std::abs(seen.y - 0.5f) < 0.02f) {
+        if (std::abs(seen.x - 0.5f) < 0.02f && seen.y > 0.2f && seen.y < 0.52f) {
             centred.push_back(node);
         }
     }

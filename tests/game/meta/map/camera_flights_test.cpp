@@ -11,6 +11,7 @@
 #include "framework/data/attributes/attr.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/buildings/hud_building_actions_controller.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/camera/camera_manager.h"
@@ -102,6 +103,15 @@ protected:
 
     /// Two fire habitats side by side on the first island, dragon 1 in the one at node 1.
     void OpenWithHabitats() { OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now()))); }
+
+    /// Dragon 1 in the habitat at node 1, an hour after its last collection, with an egg ready in the hatchery and
+    /// another in the breeding ground, so that the home island's islet shows both bubbles.
+    void OpenWithEggsReady() {
+        OpenMap(Player(Record(1, 10, 1, Now() - 3600),
+                       R"(, "hatching": {"dragonHatchingId": 2, "hatchingFinishTimestamp": 1},
+                          "breeding": {"dragonBreedingId": 3, "breedingFinishTimestamp": 1,
+                                       "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2})"));
+    }
 
     /// A player who owns the dragons for the second island, which opens with the map.
     void OpenBeforeTheSecondIsland() { OpenMap(WithIslandsOpen(Player(Record(1, 10, 1, Now())), "[1]")); }
@@ -395,10 +405,7 @@ TEST_P(FocusClearOfTheBarTest, EndsWithWhatItShowsAndItsBubbleBelowTheBar) {
     const Focus& focus = kFocuses[index];
     SCOPED_TRACE(std::string(focus.name) + " focus at " + Name(shape));
     Screen::SetResolution(shape.width, shape.height);
-    OpenMap(Player(Record(1, 10, 1, Now() - 3600),
-                   R"(, "hatching": {"dragonHatchingId": 2, "hatchingFinishTimestamp": 1},
-                      "breeding": {"dragonBreedingId": 3, "breedingFinishTimestamp": 1,
-                                   "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2})"));
+    OpenWithEggsReady();
     RunSeconds(1);
     focus.start(*Map());
     RunSeconds(2);
@@ -445,5 +452,37 @@ INSTANTIATE_TEST_SUITE_P(FocusesAndShapes, FocusClearOfTheBarTest,
                              const Shape shape = std::get<1>(info.param);
                              return Format("Focus{0}At{1}", std::get<0>(info.param), Name(shape));
                          });
+
+class OfferedBuildingTest : public MapFlightsTest, public testing::WithParamInterface<Shape> {};
+
+// The map flies to a building that it offers, and its menu opens as the camera lands: the building ends above the
+// menu, as the menu asks of one it opens for, and the menu's opening moves the view no more. Where the islet's bubbles
+// and the building above its menu do not both fit, the building comes first.
+TEST_P(OfferedBuildingTest, EndsAboveItsMenuWhichMovesTheViewNoMore) {
+    const Shape shape = GetParam();
+    SCOPED_TRACE(Name(shape));
+    Screen::SetResolution(shape.width, shape.height);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    constexpr int kOffered = 3;
+    Map()->OfferBuilding(kOffered);
+    const Ref<HUDBuildingActionsController> menu = Map()->HUDBuildings;
+    for (int frame = 0; frame < 300 && !menu->ShowsMenu(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(menu->ShowsMenu());
+    const Ref<Camera> camera = Camera::Main();
+    const Vector3 landed = camera->GetTransform()->Position();
+    RunSeconds(1);
+    EXPECT_EQ(camera->GetTransform()->Position(), landed) << "the menu moved the view";
+    const float foot = camera->WorldToViewportPoint(CoreMapTest::Building(kOffered)->GetTransform()->Position()).y;
+    EXPECT_GE(foot, menu->LowestClearOfTheMenu() - 0.001f);
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        SaveScreenshot(Format("{0}/offered_{1}.png", folder, Name(shape)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OfferedBuildingTest, testing::ValuesIn(kFocusShapes),
+                         [](const testing::TestParamInfo<Shape>& info) { return "At" + Name(info.param); });
 
 } // namespace

@@ -22,6 +22,8 @@
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/map_core_manager.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using Tessaro::Dependency::Services;
 using Tessaro::GUIControl::BackButtonListener;
@@ -238,22 +240,43 @@ Vector3 HUDBuildingActionsController::ArrowPosition(const Ref<BaseBuilding>& bui
     return {viewport.x * size.x - _canvasCentre.x, viewport.y * size.y - _canvasCentre.y, 0};
 }
 
+std::optional<float> HUDBuildingActionsController::LowestClearOf(const Ref<HUDBaseBuildingContext>& panel) const {
+    const Ref<RectTransform> panelRect = panel ? panel->GetComponent<RectTransform>() : nullptr;
+    const float canvasHeight = _canvasRect ? _canvasRect->Size().y : 0;
+    if (!panelRect || canvasHeight <= 0) {
+        return std::nullopt;
+    }
+    return panelRect->AnchorMax().y + panelRect->OffsetMax().y / canvasHeight + kMenuClearance;
+}
+
+bool HUDBuildingActionsController::ShowsMenu() const {
+    return Entity()->IsActiveInHierarchy() && _activePanel && _activePanel->Entity()->IsActiveSelf();
+}
+
+float HUDBuildingActionsController::LowestClearOfTheMenu() {
+    // The screen may have turned since a panel last showed.
+    PlacePanels();
+    float lowest = 0;
+    for (const Ref<HUDBaseBuildingContext>& panel : _panels) {
+        lowest = std::max(lowest, LowestClearOf(panel).value_or(0.f));
+    }
+    return lowest;
+}
+
 void HUDBuildingActionsController::KeepAboveMenu(const Ref<BaseBuilding>& building,
                                                  const Ref<HUDBaseBuildingContext>& panel) {
     const Ref<CameraManager> cameras = _cameraManager;
     const Ref<BaseCameraController> controller = cameras ? cameras->CurrentCamera() : nullptr;
     const Ref<Camera> camera = controller ? controller->Camera() : nullptr;
-    const Ref<RectTransform> panelRect = panel ? panel->GetComponent<RectTransform>() : nullptr;
     // A flight under way, to this building or elsewhere, is left to end where it was sent.
-    if (!camera || !panelRect || !_canvasRect || !building || cameras->InTransition()) {
+    if (!camera || !building || cameras->InTransition()) {
         return;
     }
-    const float canvasHeight = _canvasRect->Size().y;
-    if (canvasHeight <= 0) {
+    const std::optional<float> clear = LowestClearOf(panel);
+    if (!clear) {
         return;
     }
-    const float panelTop = panelRect->AnchorMax().y + panelRect->OffsetMax().y / canvasHeight;
-    const float lowest = panelTop + kMenuClearance;
+    const float lowest = *clear;
     const Vector3 at = building->GetTransform()->Position();
     const Vector3 seen = camera->WorldToViewportPoint(at);
     if (seen.z <= 0 || seen.y >= lowest) {

@@ -36,6 +36,11 @@ public:
     void Hide();
     void ClearPlacementMode();
     Velder::Ref<HUDBaseBuildingContext> GetMenuFromContext(BuildingMenuContext context) const;
+    /// How high on the screen, as a share of its height from the bottom, a building's foot stands at least for the
+    /// tallest of the panels to leave it in view; a building lower down has the camera pan when its menu opens.
+    float LowestClearOfTheMenu();
+    /// A panel shows, for the building selected.
+    bool ShowsMenu() const;
 
 private:
     void Awake() override;
@@ -46,6 +51,9 @@ private:
     Velder::Vector3 ArrowPosition(const Velder::Ref<BaseBuilding>& building);
     /// Pans the camera up when the panel would cover the building it was opened for.
     void KeepAboveMenu(const Velder::Ref<BaseBuilding>& building, const Velder::Ref<HUDBaseBuildingContext>& panel);
+    /// How high on the screen a building's foot stands at least for the panel to leave it in view; none without a
+    /// canvas.
+    std::optional<float> LowestClearOf(const Velder::Ref<HUDBaseBuildingContext>& panel) const;
     void ShowPlacementHint(bool shown);
     /// Raises the panels above the HUD's lower corners where the canvas is too narrow for them to stand between.
     void PlacePanels();

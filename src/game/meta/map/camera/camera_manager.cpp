@@ -834,17 +834,29 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
 void CameraManager::CreateTransitionToSubject(Vector3 position, float duration, float delay, float size,
                                               const Bounds& subject, Callback<> callback, Callback<> onCutShort,
                                               const std::vector<Ref<VelderEntity>>& clearOfTheBar,
-                                              const std::vector<Ref<VelderEntity>>& besides) {
+                                              const std::vector<Ref<VelderEntity>>& besides, float lowest) {
     StartFlight(position, duration, delay, size, true, false, std::move(callback), std::move(onCutShort), subject,
-                clearOfTheBar, besides);
+                clearOfTheBar, besides, lowest);
+}
+
+std::optional<Bounds> CameraManager::BubbleBounds(const Ref<VelderEntity>& entity) {
+    std::optional<Bounds> bubbles;
+    for (const Ref<RectTransform>& bubble : entity->GetComponentsInChildren<RectTransform>()) {
+        for (const Vector3& corner : bubble->WorldCorners()) {
+            if (bubbles) {
+                bubbles->Encapsulate(corner);
+            } else {
+                bubbles = Bounds{corner, {}};
+            }
+        }
+    }
+    return bubbles;
 }
 
 Bounds CameraManager::ShownBounds(const Ref<VelderEntity>& entity) {
     Bounds shown = DrawnBounds(entity);
-    for (const Ref<RectTransform>& bubble : entity->GetComponentsInChildren<RectTransform>()) {
-        for (const Vector3& corner : bubble->WorldCorners()) {
-            shown.Encapsulate(corner);
-        }
+    if (const std::optional<Bounds> bubbles = BubbleBounds(entity)) {
+        shown.Encapsulate(*bubbles);
     }
     return shown;
 }
@@ -856,16 +868,18 @@ void CameraManager::AimAtSubject(Flight& flight) const {
 
 namespace {
 
-std::optional<Bounds> ShownTogether(const std::vector<Weak<VelderEntity>>& parts) {
+/// What the parts show together: the whole of each, or only the bubbles over them.
+std::optional<Bounds> ShownTogether(const std::vector<Weak<VelderEntity>>& parts, bool bubblesOnly) {
     std::optional<Bounds> shown;
     for (const Weak<VelderEntity>& part : parts) {
-        if (const Ref<VelderEntity> entity = part) {
-            const Bounds bounds = CameraManager::ShownBounds(entity);
-            if (shown) {
-                shown->Encapsulate(bounds);
-            } else {
-                shown = bounds;
-            }
+        const Ref<VelderEntity> entity = part;
+        const std::optional<Bounds> bounds = !entity       ? std::nullopt
+                                             : bubblesOnly ? CameraManager::BubbleBounds(entity)
+                                                           : CameraManager::ShownBounds(entity);
+        if (bounds && shown) {
+            shown->Encapsulate(*bounds);
+        } else if (bounds) {
+            shown = bounds;
         }
     }
     return shown;
@@ -877,12 +891,18 @@ Vector3 CameraManager::FlightEnd(const Flight& flight, float size) const {
     if (!flight.subject) {
         return flight.target;
     }
-    const std::optional<Bounds> shown = ShownTogether(flight.clearOfTheBar);
-    return shown ? ClearOfTheBar(flight.aim, size, *shown, ShownTogether(flight.besides)) : flight.aim;
+    const std::optional<Bounds> shown = ShownTogether(flight.clearOfTheBar, false);
+    if (!shown) {
+        return flight.aim;
+    }
+    // What stands beside it counts for its bubbles: where none shows, its roof may stay under the bar.
+    const std::optional<Bounds> besides =
+        ShownTogether(flight.besides, true) ? ShownTogether(flight.besides, false) : std::nullopt;
+    return ClearOfTheBar(flight.aim, size, *shown, besides, flight.lowest);
 }
 
-Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& shown,
-                                     const std::optional<Bounds>& besides) const {
+Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& shown, const std::optional<Bounds>& besides,
+                                     float lowest) const {
     const Vector2 screen = Screen::Size();
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     if (screen.x <= 0 || screen.y <= 0 || !cameraObject) {
@@ -903,7 +923,9 @@ Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& show
     };
     const float barFoot = size * (1 - 2 * clearance.x);
     const Vector2 subject = span(shown);
-    const float room = std::max(0.f, subject.x - size * (2 * clearance.y - 1));
+    // Lowered by that much, the view has the subject's foot on the HUD's bottom row, or its place on the height it
+    // keeps above.
+    const float room = std::max(0.f, std::min(subject.x - size * (2 * clearance.y - 1), size * (1 - 2 * lowest)));
     float lowered = std::clamp(subject.y - barFoot, 0.f, room);
     // What stands beside it, and shows in the view, comes clear of the bar whole or stays as it stands: a bubble
     // half under the bar would read no better.
@@ -954,7 +976,7 @@ float CameraManager::SubjectSize(float size, Vector3 position, const Bounds& sub
 void CameraManager::StartFlight(Vector3 position, float duration, float delay, float size, bool twoSteps,
                                 bool toFramedView, Callback<> callback, Callback<> onCutShort,
                                 std::optional<Bounds> subject, const std::vector<Ref<VelderEntity>>& clearOfTheBar,
-                                const std::vector<Ref<VelderEntity>>& besides) {
+                                const std::vector<Ref<VelderEntity>>& besides, float lowest) {
     const bool running = _transitionCoroutine.IsRunning();
     const Callback<> cutShort = running ? _onTransitionCutShort : nullptr;
     _onTransitionEnded = std::move(callback);
@@ -971,7 +993,7 @@ void CameraManager::StartFlight(Vector3 position, float duration, float delay, f
         const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
         const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
         _heldCloseUp.reset();
-        _flight = {Vector3::Zero, position, size, toFramedView, subject, size, position, {}};
+        _flight = {Vector3::Zero, position, size, toFramedView, subject, size, position, {}, {}, lowest};
         _flight.clearOfTheBar.assign(clearOfTheBar.begin(), clearOfTheBar.end());
         _flight.besides.assign(besides.begin(), besides.end());
         if (subject) {

@@ -96,18 +96,22 @@ public:
     /// enough for `subject` to fill no more than four fifths of the screen's width and height.
     /// With `clearOfTheBar`, what shows over the subject with it, such as its bubble: where that would stand under the
     /// HUD's top bar at the view's centre, the flight ends with the subject lower in the view, just clear of the bar,
-    /// as far as its foot keeps above the HUD's bottom row. What stands `besides` it and shows in that view keeps
-    /// its bubbles clear of the bar too, where the view can lower as far as that and the subject still keep above the
-    /// buttons; otherwise it is left as it stands.
+    /// as far as its foot keeps above the HUD's bottom row and its `position` above the `lowest` height on the screen
+    /// (a share of the screen's height from its bottom). The bubbles that show over what stands `besides` it come
+    /// clear of the bar too, where the view can lower as far as that within the same bounds; otherwise they are left
+    /// as they stand.
     void CreateTransitionToSubject(Velder::Vector3 position, float duration, float delay, float size,
                                    const Velder::Bounds& subject, Velder::Callback<> callback,
                                    Velder::Callback<> onCutShort = {},
                                    const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
-                                   const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {});
+                                   const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {},
+                                   float lowest = 0);
     /// What an entity and its children draw, for a flight to show it.
     static Velder::Bounds DrawnBounds(const Velder::Ref<Velder::VelderEntity>& entity);
     /// What an entity and its children draw and the bubbles that show over it.
     static Velder::Bounds ShownBounds(const Velder::Ref<Velder::VelderEntity>& entity);
+    /// The bubbles that show over an entity, none when none shows.
+    static std::optional<Velder::Bounds> BubbleBounds(const Velder::Ref<Velder::VelderEntity>& entity);
     /// To the size that the map began with.
     void CreateTransitionToWorldObject(Velder::Vector3 position, float duration, float delay, bool twoSteps,
                                        Velder::Callback<> callback, Velder::Callback<> onCutShort = {});
@@ -203,11 +207,11 @@ private:
                      bool toFramedView, Velder::Callback<> callback, Velder::Callback<> onCutShort,
                      std::optional<Velder::Bounds> subject = {},
                      const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
-                     const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {});
+                     const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {}, float lowest = 0);
     /// Where a flight to show a subject at `aim` and `size` ends, with `shown`, and `besides` where it can, clear of
-    /// the HUD's top bar.
+    /// the HUD's top bar, `aim` no lower on the screen than `lowest`.
     Velder::Vector3 ClearOfTheBar(Velder::Vector3 aim, float size, const Velder::Bounds& shown,
-                                  const std::optional<Velder::Bounds>& besides) const;
+                                  const std::optional<Velder::Bounds>& besides, float lowest) const;
     /// The size of a flight to `subject` from a camera at `position`, `size` being the size that the screen's shape
     /// fits to the framed one.
     float SubjectSize(float size, Velder::Vector3 position, const Velder::Bounds& subject) const;
@@ -246,6 +250,8 @@ private:
         Velder::Vector3 aim;
         std::vector<Velder::Weak<Velder::VelderEntity>> clearOfTheBar;
         std::vector<Velder::Weak<Velder::VelderEntity>> besides;
+        /// How high on the screen, as a share of its height, the place it looks at keeps at least.
+        float lowest = 0;
     };
     /// Gives a flight to show a subject its size and its end for the screen's shape.
     void AimAtSubject(Flight& flight) const;
