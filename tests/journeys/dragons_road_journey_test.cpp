@@ -533,10 +533,12 @@ protected:
     ~DragonsRoad() override { fs::remove_all(_directory); }
     void TearDown() override { Finish(); }
 
-    /// Starts the game anew on the same data directory; the last start quits first.
+    /// Starts the game anew on the same data directory; the last start quits first. What the game seeds from the clock,
+    /// between scenes and at a level's end, leaves the clock out: a leg that starts a fraction of a second later deals
+    /// the same boards and offers the same places for new homes.
     Game& Start(const std::string& options = "") {
         Finish();
-        _game = std::make_unique<Game>(_directory / "game", "--variant dragons " + options);
+        _game = std::make_unique<Game>(_directory / "game", "--variant dragons --steady-seed 1 " + options);
         return *_game;
     }
 
