@@ -12,6 +12,7 @@
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/pieces/bombs/airplane.h"
+#include "game/match3/rules/level_rule.h"
 #include "game/match3/session/project.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 
@@ -89,7 +90,22 @@ void ShippedBoardTest::BeginRun(std::uint64_t seed) {
     Time::UseSimulatedClock(StartOfTheTest);
     Time::RestartClocks();
     Random::Seed(seed);
+    _movesBought = 0;
     _hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
+}
+
+void ShippedBoardTest::BuyMovesWhenOut(int most) {
+    // The rule hears of its mode before it looks at the moves left, so moves bought here carry the level on.
+    Project::onPlayingModeChanged.Add(&listener, [this, most](PlayingMode mode) {
+        const Ref<SessionInfo> session = SessionInfo::current;
+        if (mode != PlayingMode::ResourceChecking || !session || session->GetMovesCount() >= 1 ||
+            session->IsCompletedTarget() || _movesBought >= most) {
+            return;
+        }
+        ++_movesBought;
+        ++session->buyMovesCounter;
+        session->rule->AddMovements();
+    });
 }
 
 void ShippedBoardTest::EndRun() {

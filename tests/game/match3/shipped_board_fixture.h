@@ -66,6 +66,9 @@ protected:
     void BeginRun(std::uint64_t seed);
     /// Takes the run's level down with its HUD and whatever its pieces left behind, as leaving the level does.
     void EndRun();
+    /// For the run begun last: each time the level runs out of moves with its goals not met, five more are bought
+    /// as the out-of-moves offer's purchase buys them, at most `most` times.
+    void BuyMovesWhenOut(int most);
     /// Starts the level through the test entry, with the automatic player when asked, and waits until it plays;
     /// the session, or null when it did not come to play.
     Velder::Ref<SessionInfo> Play(const Velder::Ref<LevelDesign>& design, bool automatic = true);
@@ -88,6 +91,7 @@ protected:
 
 private:
     Velder::Ref<Velder::VelderEntity> _hud;
+    int _movesBought = 0;
 };
 
 } // namespace Testing

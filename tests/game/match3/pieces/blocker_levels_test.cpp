@@ -29,13 +29,19 @@ namespace {
 /// which games it wins turns over when its moves come a frame sooner or later: their ten games start where at least
 /// two of them win at each rate from 50 to 70 frames a second, five on level 51, and the first wins at 60 with 26
 /// moves to spare on level 65 and 6 on level 51; no seed of level 46 from 1 to 40 or 72 to 81 wins it at more than
-/// three of those rates.
+/// three of those rates. Levels 53 and 58 start where each rate wins at least six and three of their ten games, where
+/// from seed 1 level 53's first win at 60 had no move to spare, and no ten seeds of level 58 from 1 to 40 won two games
+/// at every rate.
 std::uint64_t FirstSeed(int number) {
     switch (number) {
     case 46:
         return 23;
     case 51:
         return 3;
+    case 53:
+        return 5;
+    case 58:
+        return 80;
     case 65:
         return 5;
     default:

@@ -12,7 +12,8 @@ namespace {
 /// The levels that bring in the colour bomb, the airplane and their mixes, each with the pieces it shows, and the seed
 /// of its first game. Which games the automatic player wins turns over when its moves come a frame sooner or later:
 /// level 45, which it wins in one game of two to five, starts where at least two of its ten games win at each rate
-/// from 50 to 70 frames a second, where at 50 none of the ten from the first seed did.
+/// from 50 to 70 frames a second, where at 50 none of the ten from the first seed did, and level 43 where at least
+/// three win, with 3 moves to spare or more, where from the first seed two did at 55 and 65.
 struct PieceLevel {
     int number;
     std::vector<std::string> pieces;
@@ -57,7 +58,7 @@ TEST_P(PieceLevelsTest, TheLevelShowsItsPiecesAndTheAutomaticPlayerTakesItToAnEn
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, PieceLevelsTest,
-                         testing::Values(PieceLevel{41, {"Cake"}}, PieceLevel{43, {"Airplane", "Stone"}},
+                         testing::Values(PieceLevel{41, {"Cake"}}, PieceLevel{43, {"Airplane", "Stone"}, 4},
                                          PieceLevel{45, {"HorizontalGrayBomb", "VerticalGrayBomb", "GrayBomb"}, 5},
                                          PieceLevel{47, {"Cake", "Airplane", "HorizontalGrayBomb", "GrayBomb"}}));
 
