@@ -317,10 +317,12 @@ DrawList& ListAt(std::size_t index) {
     return lists[index];
 }
 
-/// Makes the lists of the cameras that draw and of the overlay, and notes what they show.
+/// Makes the lists of the cameras that draw and of the overlay, and notes what they show. Noting a list puts its
+/// pictures on the device, which waits for those still being read: every list is made, and so every picture that the
+/// frame draws is on its way, before the first is noted, so that the reads run side by side rather than a camera's
+/// after the last.
 void CollectFrame(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, Vector2 targetSize) {
     camerasDrawn.clear();
-    nextDrawn.Begin(targetSize);
     for (const Ref<Camera>& camera : cameras) {
         if (!IsDrawn(camera)) {
             continue;
@@ -330,13 +332,17 @@ void CollectFrame(GraphicsDevice& device, const std::vector<Ref<Camera>>& camera
         Collect(list, camera);
         FrameLoop::RaisePostRender(*camera->Entity());
         ExpectDraws(list);
-        nextDrawn.Add(camera.Get(), ClearOf(*camera), list, device);
         camerasDrawn.push_back(camera);
     }
     DrawList& overlay = ListAt(camerasDrawn.size());
     Collect(overlay, nullptr);
     ExpectDraws(overlay);
-    nextDrawn.Add(nullptr, std::nullopt, overlay, device);
+    nextDrawn.Begin(targetSize);
+    for (std::size_t index = 0; index < camerasDrawn.size(); ++index) {
+        const Camera& camera = *camerasDrawn[index];
+        nextDrawn.Add(&camera, ClearOf(camera), lists[index], device);
+    }
+    nextDrawn.Add(nullptr, std::nullopt, lists[camerasDrawn.size()], device);
 }
 
 /// Draws the frame into a target that keeps what is drawn into it, and there again only where it differs from the
