@@ -218,6 +218,23 @@ bool DrawnFrame::MarkDifferences(const View& view, const View& earlier, Tiles& t
     return true;
 }
 
+bool DrawnFrame::FirstViewIsAsIn(const DrawnFrame& earlier) const {
+    if (_viewCount == 0 || earlier._viewCount == 0 || _size != earlier._size) {
+        return false;
+    }
+    const View& view = _views[0];
+    const View& other = earlier._views[0];
+    if (!AreAlike(view, other) || view.triangles.size() != other.triangles.size()) {
+        return false;
+    }
+    for (std::size_t index = 0; index < view.triangles.size(); ++index) {
+        if (!AreSame(view, view.triangles[index], other, other.triangles[index])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 const std::vector<Rect>& DrawnFrame::ChangedSince(const DrawnFrame& earlier) {
     static Tiles tiles;
     tiles.Reset(_size);

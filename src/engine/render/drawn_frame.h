@@ -28,6 +28,8 @@ public:
     /// none when the two are the same, and the whole target when they have little in common. They last until the
     /// next call.
     const std::vector<Rect>& ChangedSince(const DrawnFrame& earlier);
+    /// Whether the camera added first draws just what the first of the earlier frame drew, on a target of its size.
+    bool FirstViewIsAsIn(const DrawnFrame& earlier) const;
 
 private:
     struct Triangle {

@@ -280,20 +280,91 @@ std::uint64_t VersionOf(const GraphicsDevice& device, const Ref<RenderTexture>& 
     return target ? target->OnDevice().Version() : device.WindowVersion();
 }
 
+/// What the lowest camera draws, kept while it draws the same from frame to frame and others draw over it, as the sky
+/// behind a map being dragged: the software rasteriser takes about half of such a frame to fill the screen with the
+/// sky's picture, and a copy of the same pixels a fiftieth of that.
+class LowestPicture {
+public:
+    enum class Use {
+        /// Drawn as every camera is.
+        Draw,
+        /// Drawn, and then kept: the frame is drawn whole.
+        Keep,
+        /// Copied from the picture kept.
+        Copy,
+    };
+
+    /// What the frame does with the lowest camera's list, the first of `drawn`, after `last`.
+    Use Plan(const DrawnFrame& drawn, const DrawnFrame& last, const DrawList& list, std::size_t cameras,
+             Vector2 targetSize) {
+        // The depth that it leaves would not be kept, and with it alone the frame kept is enough.
+        if (cameras < 2 || WritesDepth(list) || !drawn.FirstViewIsAsIn(last)) {
+            LetGo();
+            return Use::Draw;
+        }
+        _size = targetSize;
+        const bool held = _picture && _picture->Size() == targetSize && _picture->OnDevice().Version() == _version;
+        return held ? Use::Copy : Use::Keep;
+    }
+
+    /// Keeps what the lowest camera has drawn into the whole target of the frame planned.
+    void KeepFrom(GraphicsDevice& device, const Ref<RenderTexture>& target) {
+        if (!_picture || _picture->Size() != _size) {
+            _picture = Make<RenderTexture>(static_cast<int>(_size.x), static_cast<int>(_size.y));
+        }
+        device.Copy(target, _picture);
+        _version = _picture->OnDevice().Version();
+    }
+
+    void CopyInto(GraphicsDevice& device, const Ref<RenderTexture>& target, const Rect& area) const {
+        device.CopyArea(_picture, target, area);
+    }
+
+    void LetGo() {
+        if (_picture) {
+            _picture->Release();
+            _picture = nullptr;
+        }
+    }
+
+private:
+    static bool WritesDepth(const DrawList& list) {
+        return std::ranges::any_of(list.Batches(), [](const DrawList::Batch& batch) {
+            return batch.depthTest && batch.material->GetShader().blend == BlendMode::Opaque;
+        });
+    }
+
+    Ref<RenderTexture> _picture;
+    std::uint64_t _version = 0;
+    Vector2 _size;
+};
+
+LowestPicture lowest;
+
 /// Draws the lists made for the frame, with every clear and draw inside the limit, and the cameras' image effects.
-/// Returns the draw calls made: inside a limit, only those of the batches that may cover some of it.
-int DrawLists(GraphicsDevice& device, const Ref<RenderTexture>& target, const std::optional<Rect>& limit) {
+/// Returns the draw calls made: inside a limit, only those of the batches that may cover some of it. Where the lowest
+/// camera's picture is copied, it has been copied already and its camera is passed over.
+int DrawLists(GraphicsDevice& device, const Ref<RenderTexture>& target, const std::optional<Rect>& limit,
+              LowestPicture::Use lowestUse) {
     device.SetLimit(limit);
-    device.Clear(target, Color::Black);
+    std::size_t first = 0;
+    if (lowestUse == LowestPicture::Use::Copy) {
+        first = 1;
+    } else {
+        device.Clear(target, Color::Black);
+    }
     device.ForgetDepth();
     int calls = 0;
-    for (std::size_t index = 0; index < camerasDrawn.size(); ++index) {
+    for (std::size_t index = first; index < camerasDrawn.size(); ++index) {
         const Camera& camera = *camerasDrawn[index];
         const Ref<RenderTexture> cameraTarget = camera.targetTexture ? camera.targetTexture : target;
         BeginCamera(device, camera, cameraTarget);
         calls += device.Draw(cameraTarget, lists[index]);
         EndCamera(device, camera);
         ApplyImageEffects(device, camera, cameraTarget);
+        if (index == 0 && lowestUse == LowestPicture::Use::Keep) {
+            lowest.KeepFrom(device, target);
+        }
     }
     device.ForgetDepth();
     calls += device.Draw(target, lists[camerasDrawn.size()]);
@@ -345,6 +416,17 @@ void CollectFrame(GraphicsDevice& device, const std::vector<Ref<Camera>>& camera
     nextDrawn.Add(nullptr, std::nullopt, lists[camerasDrawn.size()], device);
 }
 
+bool NoneOverlap(const std::vector<Rect>& areas) {
+    for (std::size_t first = 0; first < areas.size(); ++first) {
+        for (std::size_t second = first + 1; second < areas.size(); ++second) {
+            if (areas[first].Overlaps(areas[second])) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 /// Draws the frame into a target that keeps what is drawn into it, and there again only where it differs from the
 /// frame drawn into it last. Returns whether it drew anything.
 bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, const Ref<RenderTexture>& target) {
@@ -355,16 +437,35 @@ bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, c
         kept.held = false;
         return true;
     }
-    CollectFrame(device, cameras, target ? target->Size() : Screen::Size());
+    const Vector2 size = target ? target->Size() : Screen::Size();
+    CollectFrame(device, cameras, size);
     // The hooks of a camera may have given another a target or an effect, which only a whole frame serves.
     const bool whole = std::ranges::any_of(
         camerasDrawn, [](const Ref<Camera>& camera) { return DrawsElsewhereOrIsReadBack(*camera); });
     bool drew = true;
     const bool sameTarget = target ? kept.target && kept.target.Get() == target.Get() : kept.inWindow;
-    if (!whole && kept.held && sameTarget && VersionOf(device, target) == kept.targetVersion) {
+    // A whole frame does not look at what the lowest camera draws, which the next would compare with it.
+    if (whole) {
+        lowest.LetGo();
+    }
+    const LowestPicture::Use lowestUse =
+        whole ? LowestPicture::Use::Draw : lowest.Plan(nextDrawn, kept.drawn, lists[0], camerasDrawn.size(), size);
+    if (!whole && kept.held && sameTarget && VersionOf(device, target) == kept.targetVersion &&
+        lowestUse != LowestPicture::Use::Keep) {
         const std::vector<Rect>& changed = nextDrawn.ChangedSince(kept.drawn);
+        // Copied before any is drawn, each is copied as memory; but where two overlap, the second's copy has to
+        // cover what the first drew there, or the see-through pixels there would be blended twice.
+        const bool copiedFirst = lowestUse == LowestPicture::Use::Copy && NoneOverlap(changed);
         for (const Rect& area : changed) {
-            DrawLists(device, target, area);
+            if (copiedFirst) {
+                lowest.CopyInto(device, target, area);
+            }
+        }
+        for (const Rect& area : changed) {
+            if (lowestUse == LowestPicture::Use::Copy && !copiedFirst) {
+                lowest.CopyInto(device, target, area);
+            }
+            DrawLists(device, target, area, lowestUse);
         }
         // The frame's figure is the calls that it would take drawn whole.
         statistics.drawCalls = 0;
@@ -373,7 +474,11 @@ bool DrawKept(GraphicsDevice& device, const std::vector<Ref<Camera>>& cameras, c
         }
         drew = !changed.empty();
     } else {
-        statistics.drawCalls = DrawLists(device, target, std::nullopt);
+        if (lowestUse == LowestPicture::Use::Copy) {
+            lowest.CopyInto(device, target, {0, 0, size.x, size.y});
+        }
+        statistics.drawCalls =
+            DrawLists(device, target, std::nullopt, lowestUse) + (lowestUse == LowestPicture::Use::Copy ? 1 : 0);
     }
     for (std::size_t index = 0; index <= camerasDrawn.size(); ++index) {
         Count(lists[index]);

@@ -112,6 +112,84 @@ TEST_F(KeptFrameTest, AFrameDrawnOverTheLastShowsWhatAWholeFrameWould) {
     }
 }
 
+// The lowest camera's picture is kept while it draws the same and others draw over it, as the sky behind a map being
+// dragged, and copied into the frames that follow. Whichever camera changes, a frame shows what one drawn whole would.
+TEST_F(KeptFrameTest, AFrameOverTheLowestCamerasKeptPictureShowsWhatAWholeFrameWould) {
+    OffscreenContext::Ensure();
+    const Ref<Camera> lower = AddCamera();
+    lower->depth = -1;
+    lower->backgroundColor = Color::Blue;
+    lower->cullingMask = LayerMask::Of({"Default"});
+    const Ref<Camera> upper = AddCamera();
+    upper->clearFlags = CameraClearFlags::Depth;
+    upper->cullingMask = LayerMask::Of({"UI"});
+    const Ref<SpriteRenderer> sky = SpawnSprite("Test/halves", {-0.4f, 0.1f, 0});
+    sky->GetTransform()->SetLocalScale(Vector3::One * 0.7f);
+    const Ref<SpriteRenderer> island = SpawnSprite("Test/red", {0.2f, 0, 0});
+    island->Entity()->SetLayer(Layers::UI);
+    std::vector<Ref<SpriteRenderer>> clouds;
+    const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
+    ASSERT_TRUE(Graphics::DrawFrame(target));
+
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } steps[] = {
+        {"the upper camera's sprite moved", [&] { island->GetTransform()->SetPosition({0.5f, 0.1f, 0}); }},
+        {"moved again, over the kept picture", [&] { island->GetTransform()->SetPosition({-0.6f, -0.1f, 0}); }},
+        {"the lower camera's sprite tinted", [&] { sky->color = {1, 1, 1, 0.5f}; }},
+        {"the upper camera's sprite moved after it", [&] { island->GetTransform()->SetPosition({0, 0.2f, 0}); }},
+        {"and once more", [&] { island->GetTransform()->SetPosition({0.3f, -0.2f, 0}); }},
+        {"the lower camera's sprite moved", [&] { sky->GetTransform()->SetPosition({-0.3f, 0, 0}); }},
+        {"the lower camera's background", [&] { lower->backgroundColor = Color::Green; }},
+        {"nothing but the upper sprite", [&] { island->GetTransform()->SetPosition({0.6f, 0, 0}); }},
+        {"a new device",
+         [&] {
+             OffscreenContext::Release();
+             OffscreenContext::Ensure();
+         }},
+        {"the upper sprite after the new device", [&] { island->GetTransform()->SetPosition({-0.2f, 0, 0}); }},
+        {"the upper camera off", [&] { upper->SetEnabled(false); }},
+        {"the upper camera on", [&] { upper->SetEnabled(true); }},
+        {"the lower camera's sprite flipped", [&] { sky->SetFlipX(true); }},
+        {"see-through sprites in squares of the screen apart, and one between them",
+         [&] {
+             // Squares of 32 pixels, counted from the bottom left: once the ten change, the rectangles that hold
+             // them are joined so that two of them overlap over the square (1, 1), where the one between stands.
+             const int squares[][2] = {{0, 1}, {1, 0}, {1, 2}, {2, 1}, {3, 2}, {4, 1}, {5, 2}, {6, 0}, {6, 1}, {6, 2}};
+             const auto at = [](int column, int row) {
+                 return Vector3{(32 * column + 16 - 100) / 100.0f, (32 * row + 16 - 50) / 100.0f, 0};
+             };
+             for (const auto& [column, row] : squares) {
+                 const Ref<SpriteRenderer> cloud = SpawnSprite("Test/green", at(column, row));
+                 cloud->Entity()->SetLayer(Layers::UI);
+                 cloud->color = {1, 1, 1, 0.5f};
+                 clouds.push_back(cloud);
+             }
+             const Ref<SpriteRenderer> between = SpawnSprite("Test/red", at(1, 1));
+             between->Entity()->SetLayer(Layers::UI);
+             between->color = {1, 1, 1, 0.5f};
+         }},
+        {"the ten tinted",
+         [&] {
+             for (const Ref<SpriteRenderer>& cloud : clouds) {
+                 cloud->color = {1, 1, 1, 0.7f};
+             }
+         }},
+        {"the upper sprite last", [&] { island->GetTransform()->SetPosition({0.1f, 0.1f, 0}); }},
+    };
+    for (const auto& step : steps) {
+        step.make();
+        Graphics::DrawFrame(target);
+        EXPECT_TRUE(SameAsAWholeFrame(target)) << step.change;
+        // The frame after a change of the lower camera is drawn whole, and its picture kept from there.
+        Graphics::DrawFrame(target);
+        EXPECT_TRUE(SameAsAWholeFrame(target)) << step.change;
+        EXPECT_FALSE(Graphics::DrawFrame(target)) << step.change;
+        EXPECT_TRUE(SameAsAWholeFrame(target)) << step.change;
+    }
+}
+
 // The window's frames are kept for it, so a frame that shows just what the window shows gives it no picture, unless
 // the window has lost it.
 TEST_F(KeptFrameTest, AStillFrameGivesTheWindowAPictureOnlyWhenItHasLostItsOwn) {

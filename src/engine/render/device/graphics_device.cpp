@@ -434,6 +434,18 @@ void GraphicsDevice::Copy(const Ref<RenderTexture>& source, const Ref<RenderText
     _copiesMet[TargetKindOf(source)] = true;
 }
 
+void GraphicsDevice::CopyArea(const Ref<RenderTexture>& source, const Ref<RenderTexture>& target, const Rect& area) {
+    // A copy cut by the scissor is drawn through the rasteriser.
+    const std::optional<Rect> limit = std::exchange(_limit, std::nullopt);
+    BindTarget(target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, FramebufferOf(source));
+    const PixelBox box = Snapped(area);
+    glBlitFramebuffer(box.left, box.bottom, box.right, box.top, box.left, box.bottom, box.right, box.top,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    _copiesMet[TargetKindOf(source)] = true;
+    _limit = limit;
+}
+
 bool GraphicsDevice::WarmCopy(const Ref<RenderTexture>& source) {
     if (_copiesMet[TargetKindOf(source)]) {
         return false;

@@ -101,6 +101,10 @@ public:
     void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& target, const Material& material);
     /// Copies between targets of one size.
     void Copy(const Ref<RenderTexture>& source, const Ref<RenderTexture>& target);
+    /// Copies the pixels of an area, counted from the bottom left, to the same place in a target of the same size,
+    /// whatever the limit. Before anything is drawn into the target in a frame, the software rasteriser copies them
+    /// as memory.
+    void CopyArea(const Ref<RenderTexture>& source, const Ref<RenderTexture>& target, const Rect& area);
     Picture ReadPixels(const Ref<RenderTexture>& source);
     /// Waits until everything is drawn.
     void Finish();
