@@ -7,6 +7,8 @@
 #include "engine/ui/layout/upright_position.h"
 #include "ui_test.h"
 
+#include <tuple>
+
 using namespace Velder;
 
 namespace {
@@ -99,6 +101,34 @@ TEST_F(Layout, AnUprightPositionCanWaitForAShareOfTheTurnAndAGrowingOneScalesSte
     EXPECT_EQ(At("Late")->AnchoredPosition(), (Vector2{60, 100}));
     EXPECT_EQ(At("Growing")->LocalScale(), (Vector3{1, 1, 1}));
     EXPECT_EQ(At("Growing")->AnchoredPosition(), (Vector2{}));
+}
+
+// One with a square place rises there across step by step as the shape squares from 4:3, keeps it through square to
+// the share of the upright turn that it waits for, so that a square screen and one a pixel wider or taller show much
+// the same, and gives its own place back at 4:3 and wider.
+TEST_F(Layout, AnUprightPositionCanTakeASquarePlaceStepByStepAcross) {
+    Show(R"(
+  Side: { RectTransform: { anchor: left, position: [60, 100], size: 80 }, UprightPosition: { anchor: [0, 0], position: [60, 200], from: 0.2, square: [60, 300] } })");
+    for (const auto& [width, height, y] : {std::tuple{1280, 720, 100.f},
+                                           {1024, 768, 100.f},
+                                           {1125, 900, 140.f},
+                                           {1000, 875, 200.f},
+                                           {1001, 1000, 299.2f},
+                                           {1000, 1000, 300.f},
+                                           {1000, 1001, 300.f}}) {
+        Turn(width, height);
+        EXPECT_NEAR(At("Side")->AnchoredPosition().y, y, 0.01f) << width << "x" << height;
+        EXPECT_EQ(At("Side")->AnchoredPosition().x, 60) << width << "x" << height;
+        EXPECT_EQ(At("Side")->AnchorMin(), (Vector2{0, 0.5f})) << width << "x" << height;
+    }
+    Turn(949, 1000);
+    EXPECT_EQ(At("Side")->AnchoredPosition(), (Vector2{60, 200}));
+    EXPECT_EQ(At("Side")->AnchorMin(), (Vector2{0, 0}));
+    Turn(1000, 1000);
+    EXPECT_EQ(At("Side")->AnchoredPosition(), (Vector2{60, 300}));
+    EXPECT_EQ(At("Side")->AnchorMin(), (Vector2{0, 0.5f}));
+    Turn(1280, 720);
+    EXPECT_EQ(At("Side")->AnchoredPosition(), (Vector2{60, 100}));
 }
 
 // A lesson lifts the button that it points at onto a small holder over its shade: the button stays where the arrow

@@ -6,6 +6,8 @@
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
+#include <cmath>
+
 namespace Velder {
 
 void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
@@ -18,6 +20,7 @@ void UprightPosition::Describe(TypeBuilder<UprightPosition>& type) {
     type.Field("screen", &UprightPosition::_screen);
     type.Field("grows", &UprightPosition::_grows);
     type.Field("from", &UprightPosition::_from);
+    type.Field("square", &UprightPosition::_square);
 }
 VELDER_REGISTER(UprightPosition);
 
@@ -36,6 +39,14 @@ Vector2 UprightPosition::PlacedSizeDelta() const {
         return _acrossSize;
     }
     return _grows ? Vector2::Lerp(_acrossSize, _size, _share) : _size;
+}
+
+bool UprightPosition::HasASquarePlace() const {
+    return !std::isnan(_square.x) && !std::isnan(_square.y);
+}
+
+Vector2 UprightPosition::PlaceAcross() const {
+    return HasASquarePlace() ? Vector2::Lerp(_across, _square, _squareShare) : _across;
 }
 
 void UprightPosition::LateUpdate() {
@@ -59,7 +70,8 @@ void UprightPosition::FollowTheParentsShape() {
             GetRectTransform()->SetAnchorMin(upright ? _anchorMin : _acrossAnchorMin);
             GetRectTransform()->SetAnchorMax(upright ? _anchorMax : _acrossAnchorMax);
         }
-        GetRectTransform()->SetAnchoredPosition(upright ? _position : _across);
+        _squareShare = HasASquarePlace() ? CanvasScaler::SquareShare(room) : 0;
+        GetRectTransform()->SetAnchoredPosition(upright ? _position : PlaceAcross());
         if (_size != Vector2{}) {
             GetRectTransform()->SetSizeDelta(upright ? _size : _acrossSize);
         }
@@ -67,6 +79,11 @@ void UprightPosition::FollowTheParentsShape() {
         if (_scale > 0) {
             GetTransform()->SetLocalScale(upright ? Vector3{_scale, _scale, _scale} : _acrossScale);
         }
+    }
+    if (const float squareShare = CanvasScaler::SquareShare(room);
+        HasASquarePlace() && !upright && squareShare != _squareShare) {
+        _squareShare = squareShare;
+        GetRectTransform()->SetAnchoredPosition(PlaceAcross());
     }
     if (_grows && upright && share != _share) {
         _share = share;

@@ -2,6 +2,8 @@
 
 #include "engine/ui/ui_behaviour.h"
 
+#include <limits>
+
 namespace Velder {
 
 /// Puts its rectangle at another anchored position while its parent is taller than it is wide, as a phone held
@@ -21,7 +23,10 @@ namespace Velder {
 /// tall screen does not jump as a screen turns upright; its scale, with a `scale`, goes there with them. With `from`, a
 /// share of that turn, it keeps its place across until the shape has turned further than that, so that a layout that
 /// cannot come in step by step changes at a shape where both of its forms fit, rather than at square, where a screen a
-/// pixel taller than wide would show another layout than a square one.
+/// pixel taller than wide would show another layout than a square one. With `square`, an anchored position, across it
+/// goes there from the one that it woke with step by step as the shape squares from 4:3, and keeps it from square
+/// until it stands upright: a button beside the middle of a wide screen's side can stand clear of what the middle of a
+/// square one shows, which stands larger there.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -42,6 +47,9 @@ public:
 private:
     void Awake() override;
     void LateUpdate() override;
+    bool HasASquarePlace() const;
+    /// Where it stands across on the shape that it follows now.
+    Vector2 PlaceAcross() const;
 
     Weak<RectTransform> _home;
 
@@ -50,6 +58,8 @@ private:
     Vector2 _size;
     /// Negative keeps the anchors that the rectangle has.
     Vector2 _anchor{-1, -1};
+    /// Not a number keeps the position that it woke with on every shape across.
+    Vector2 _square{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
     Vector2 _across;
     Vector2 _acrossSize;
     /// Zero keeps the scale that the rectangle has.
@@ -66,6 +76,8 @@ private:
     bool _upright = false;
     /// How far a growing one has gone from its shape across to its upright one, set anew only as that changes.
     float _share = 1;
+    /// How far one with a `square` place has gone there across, set anew only as that changes.
+    float _squareShare = 0;
 };
 
 } // namespace Velder
