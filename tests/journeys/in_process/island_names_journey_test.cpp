@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -279,3 +280,59 @@ TEST_P(LockedIslandNamesJourney, ReadAsLargeAsTheHudsCountersAndShowWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, LockedIslandNamesJourney, ::testing::Values("en", "es"),
                          [](const ::testing::TestParamInfo<const char*>& language) { return language.param; });
+
+namespace {
+
+/// Shapes from 21:9 across to square, a pixel either side of it too.
+constexpr Vector2 kAcrossToSquare[] = {{1280, 720}, {2560, 1080}, {1024, 768},  {1152, 864},  {1100, 900},
+                                       {1000, 900}, {900, 900},   {1001, 1000}, {1000, 1000}, {1000, 1001}};
+
+/// How far apart two areas stand on the screen, along the axis that parts them; below 0 where they overlap.
+float Apart(const Rect& a, const Rect& b) {
+    return std::max({b.x - a.XMax(), a.x - b.XMax(), b.y - a.YMax(), a.y - b.YMax()});
+}
+
+} // namespace
+
+// From 21:9 across to square, a pixel either side of it too, the missions' and the news' buttons stand at least three
+// quarters of a button away from every locked island's name, padlock, egg and counter, the counter's head among them,
+// and a name that one line a little wider than its island holds reads on that line. On a square screen, where the
+// view stands back and the signs' words stand larger beside the buttons, they had stood some forty pixels from Storm
+// Heights' counter, and its name had taken two lines, "Storm / Heights": from 4:3 on they rise step by step to stand
+// under the settings.
+TEST_F(InProcessJourney, TheMissionsAndNewsStandClearOfTheLockedIslandsSignsUpToASquareScreen) {
+    GameDriver& game = OnTheMap(*this);
+    for (const Vector2 shape : kAcrossToSquare) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const std::string at = ShapeName(shape);
+        int shown = 0;
+        for (const Ref<VelderEntity>& name : ScreenReader::FindAll("GUI_IslandLock_Core/Name")) {
+            if (name->GetComponent<CanvasGroup>()->alpha <= 0) {
+                continue;
+            }
+            ++shown;
+            const std::string island = ScreenReader::TextOf(name);
+            EXPECT_EQ(name->GetComponent<Label>()->Layout().LineCount(), 1) << island << " at " << at;
+            const Ref<Transform> sign = name->GetTransform()->Parent();
+            // The name's letters, which stand in the middle of its box.
+            const Rect box = OnScreen(name);
+            const float letters = Testing::TextWidthOnScreen(name->GetComponent<Label>());
+            std::vector<std::pair<std::string, Rect>> parts{
+                {"name", Rect{box.Center().x - letters / 2, box.y, letters, box.height}}};
+            for (const char* part : {"Padlock", "Reward", "Progress", "Progress/Dragons"}) {
+                parts.emplace_back(part, OnScreen(sign->Find(part)->Entity()));
+            }
+            for (const auto& [part, area] : parts) {
+                for (const char* button : {"MissionsButton", "NewsButton"}) {
+                    const Rect hud = OnScreen(Only(button));
+                    EXPECT_GE(Apart(hud, area), hud.width * 0.75f)
+                        << button << " " << Testing::Describe(hud) << " by " << island << "'s " << part << " "
+                        << Testing::Describe(area) << " at " << at;
+                }
+            }
+        }
+        EXPECT_GT(shown, 0) << at;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}

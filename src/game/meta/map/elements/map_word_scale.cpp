@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
@@ -14,6 +15,7 @@ using namespace Velder;
 
 void MapWordScale::Describe(TypeBuilder<MapWordScale>& type) {
     type.Field("_keepWidth", &MapWordScale::_keepWidth);
+    type.Field("_widestWidth", &MapWordScale::_widestWidth);
 }
 VELDER_REGISTER(MapWordScale);
 
@@ -32,8 +34,24 @@ void MapWordScale::LateUpdate() {
     }
     if (GetTransform()->LocalScale() != Vector3::One * scale) {
         GetTransform()->SetLocalScale(Vector3::One * scale);
-        if (box && _width > 0) {
-            box->SetSizeWithCurrentAnchors(0, _width / scale);
+    }
+    if (box && _width > 0) {
+        if (const float width = BoxWidth(scale); width != _placedWidth) {
+            box->SetSizeWithCurrentAnchors(0, width);
+            _placedWidth = width;
         }
     }
+}
+
+float MapWordScale::BoxWidth(float scale) {
+    const float kept = _width / scale;
+    const Ref<Label> label = _widestWidth > _width ? GetComponent<Label>() : nullptr;
+    if (!label) {
+        return kept;
+    }
+    if (label->Text() != _measured) {
+        _measured = label->Text();
+        _lineWidth = label->PreferredWidth();
+    }
+    return _lineWidth > kept && _lineWidth * scale <= _widestWidth ? _lineWidth : kept;
 }

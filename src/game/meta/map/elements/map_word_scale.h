@@ -3,6 +3,8 @@
 #include "engine/core/reflection/type.h"
 #include "engine/scene/velder_behaviour.h"
 
+#include <string>
+
 class CameraManager;
 
 /// Keeps a word over a map's building or island as large on the screen as a view at the screen's own scale shows it:
@@ -16,11 +18,22 @@ public:
 
 private:
     void LateUpdate() override;
+    /// The box's width on the map for the letters as they grow now: the width that it takes on the map, or, where
+    /// the word fits on one line within `_widestWidth` and not within that, as wide as that line.
+    float BoxWidth(float scale);
 
     Velder::Weak<CameraManager> _cameras;
     /// The word's letters grow, but its box keeps the width that it takes on the map, so that a name too long for the
     /// box keeps within it, on a second line, rather than reach past its island and the screen's side.
     bool _keepWidth = false;
-    /// The box's own width, before any growing; 0 until first seen.
+    /// How wide the box may grow on the map, in its own units, for a word that fits on one line there: a name a
+    /// little wider than its island where the view stands back, as on a square screen, reads on one line rather than
+    /// two. 0 keeps the width.
+    float _widestWidth = 0;
+    /// The box's own width, before any growing, and the width last given it; 0 until first seen.
     float _width = 0;
+    float _placedWidth = 0;
+    /// The text whose line was measured, and how wide that line is, in the box's own units.
+    std::string _measured;
+    float _lineWidth = 0;
 };
