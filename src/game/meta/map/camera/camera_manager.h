@@ -287,10 +287,10 @@ private:
     Velder::Vector2 _openingRow;
     /// From where to where along the view's right, in world units from the framed picture's centre, reach the islands
     /// that a screen wider than the framed one shows whole from side to side, the neighbour beyond the framed picture's
-    /// side among them, with what the framed shape shows beside them, where it has the width for them a little
-    /// farther back than the framed height: keeping the
-    /// framed picture's side, it would show the added width as an empty sky on the other side. A narrower one keeps
-    /// the framed height, and the framed picture's left edge where `_keepFramedLeft` says so. Empty for none.
+    /// side among them, with what the framed shape shows beside them, where it has the width for them a little farther
+    /// back than the framed height: keeping the framed picture's side, it would show the added width as an empty sky on
+    /// the other side. A narrower one keeps the framed height, and the framed picture's left edge where
+    /// `_keepFramedLeft` says so. Empty for none.
     Velder::Vector2 _wideRow;
     /// From where to where along the view's right, in world units from the framed picture's centre, reach the island
     /// that a phone held upright opens on and the next one, with their signs (`_uprightPair`), and the islands that
