@@ -417,9 +417,9 @@ void MapCoreManager::StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds
         }
     }
     const Vector3 middle = count > 0 ? sum / static_cast<float>(count) : Vector3::Zero;
-    // The homes are shown for a choice, which the map waits for with no menu.
+    // The homes are shown for a choice, and the menu of the one chosen opens where it stands.
     FlyTo(middle, CameraManager->FittedSize(kGroupCameraSize), homes.value_or(Bounds{middle, {}}),
-          ShownBuildings(nodeIds), std::move(callback), {}, MenuOnLanding::Closes);
+          ShownBuildings(nodeIds), std::move(callback), {}, MenuOnLanding::Opens);
 }
 
 Vector3 MapCoreManager::GetBuildingPosition(const Ref<BuildingsCoreManager>& buildings, int nodeId) {

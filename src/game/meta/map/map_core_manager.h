@@ -117,9 +117,9 @@ private:
     Velder::Routine OpenHatcheryAndCollect();
     void PlaceDragon(int dragonId, int nodeId, bool spawnParticles);
     Velder::Ref<PanZoomRotateCameraController> MapCamera() const;
-    /// Whether a building's menu shows when a flight lands: the one open as it sets off, or one that opens or closes
-    /// as it lands.
-    enum class MenuOnLanding { AsItStands, Opens, Closes };
+    /// Whether a building's menu shows when a flight lands: the one open as it sets off, or one that opens once it
+    /// has landed.
+    enum class MenuOnLanding { AsItStands, Opens };
     /// Flies to show `subject` close up around `target`, with `shown`, and the bubbles over them, clear of the HUD's
     /// top bar; with a building's menu open as the camera lands, `target` clear of the menu.
     void FlyTo(Velder::Vector3 target, float size, const Velder::Bounds& subject,

@@ -286,6 +286,44 @@ TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
     EXPECT_EQ(ShownPanel(), "HabitatSelected");
 }
 
+// The new home that the player taps for a moved dragon is selected where it stands: the view of the homes on offer
+// keeps each above the menu that opens for the one chosen, the islet's bubbles above them where that leaves room, and
+// the selection moves it no more, at every shape.
+TEST_F(BuildingMenusTest, AMovedDragonsNewHomeOpensItsMenuWithTheViewKeptStill) {
+    // Coral, of fire and water, in a fire habitat beside an empty water one, with eggs ready in the hatchery and the
+    // breeding ground: the homes are shown with the bubbles of the islet above them.
+    std::string player = Player(Record(3, 10, 7, Now()) + "," + Record(4, 20, 0, Now()),
+                                R"(, "hatching": {"dragonHatchingId": 2, "hatchingFinishTimestamp": 1},
+                                   "breeding": {"dragonBreedingId": 3, "breedingFinishTimestamp": 1,
+                                                "dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2})");
+    const std::string dragons = R"("dragons": [{"id": 1, "level": 1}, {"id": 2, "level": 1}, {"id": 3, "level": 1}])";
+    player.replace(player.find(dragons), dragons.size(),
+                   R"("dragons": [{"id": 1, "level": 1}, {"id": 7, "level": 1}])");
+    OpenMap(player);
+    const Ref<Transform> view = Map()->CameraManager->CurrentCamera()->GetTransform();
+    int home = 3;
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {1280, 720}, {2560, 1080}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const int other = home == 3 ? 4 : 3;
+        Select(home);
+        Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected).As<HUDBuildingActiveHabitat>()->MoveDragon();
+        RunSeconds(2);
+        ASSERT_EQ(Arrows(), 2) << shape;
+        const Vector3 chosenFrom = view->Position();
+        Building(other)->OnClicked();
+        RunSeconds(1);
+        EXPECT_EQ(hub->PlayerModel->Buildings->GetBuildingByNodeId(other)->AssignedDragon, 7) << shape;
+        EXPECT_EQ(ShownPanel(), "HabitatSelected") << shape;
+        EXPECT_EQ(Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected)->_buildingInstance, Building(other))
+            << shape;
+        EXPECT_EQ(view->Position(), chosenFrom) << shape;
+        home = other;
+    }
+}
+
 // The menu closed while the camera flies to the homes on offer, by the back key or a tap elsewhere, gives the move up:
 // no choice comes once the camera stands still, and the dragon stays where it lives.
 TEST_F(BuildingMenusTest, AMoveWhoseMenuClosesDuringTheFlightAsksForNoHome) {

@@ -898,11 +898,17 @@ Vector3 CameraManager::FlightEnd(const Flight& flight, float size) const {
     // What stands beside it counts for its bubbles: where none shows, its roof may stay under the bar.
     const std::optional<Bounds> besides =
         ShownTogether(flight.besides, true) ? ShownTogether(flight.besides, false) : std::nullopt;
-    return ClearOfTheBar(flight.aim, size, *shown, besides, flight.lowest);
+    std::vector<Vector3> feet;
+    for (const Weak<VelderEntity>& part : flight.clearOfTheBar) {
+        if (const Ref<VelderEntity> entity = part) {
+            feet.push_back(entity->GetTransform()->Position());
+        }
+    }
+    return ClearOfTheBar(flight.aim, size, *shown, besides, feet, flight.lowest);
 }
 
 Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& shown, const std::optional<Bounds>& besides,
-                                     float lowest) const {
+                                     const std::vector<Vector3>& feet, float lowest) const {
     const Vector2 screen = Screen::Size();
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     if (screen.x <= 0 || screen.y <= 0 || !cameraObject) {
@@ -923,9 +929,14 @@ Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& show
     };
     const float barFoot = size * (1 - 2 * clearance.x);
     const Vector2 subject = span(shown);
-    // Lowered by that much, the view has the subject's foot on the HUD's bottom row, or its place on the height it
-    // keeps above.
-    const float room = std::max(0.f, std::min(subject.x - size * (2 * clearance.y - 1), size * (1 - 2 * lowest)));
+    // Lowered by that much, the view has what it shows on the HUD's bottom row, or the lowest of their feet on the
+    // height that they keep above.
+    float lowestFoot = 0;
+    for (const Vector3& foot : feet) {
+        lowestFoot = std::min(lowestFoot, Vector3::Dot(foot - aim, up));
+    }
+    const float room =
+        std::max(0.f, std::min(subject.x - size * (2 * clearance.y - 1), lowestFoot + size * (1 - 2 * lowest)));
     float lowered = std::clamp(subject.y - barFoot, 0.f, room);
     // What stands beside it, and shows in the view, comes clear of the bar whole or stays as it stands: a bubble
     // half under the bar would read no better.

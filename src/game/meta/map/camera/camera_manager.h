@@ -96,10 +96,10 @@ public:
     /// enough for `subject` to fill no more than four fifths of the screen's width and height.
     /// With `clearOfTheBar`, what shows over the subject with it, such as its bubble: where that would stand under the
     /// HUD's top bar at the view's centre, the flight ends with the subject lower in the view, just clear of the bar,
-    /// as far as its foot keeps above the HUD's bottom row and its `position` above the `lowest` height on the screen
-    /// (a share of the screen's height from its bottom). The bubbles that show over what stands `besides` it come
-    /// clear of the bar too, where the view can lower as far as that within the same bounds; otherwise they are left
-    /// as they stand.
+    /// as far as its foot keeps above the HUD's bottom row, and its `position` and the feet of `clearOfTheBar` above
+    /// the `lowest` height on the screen (a share of the screen's height from its bottom). The bubbles that show over
+    /// what stands `besides` it come clear of the bar too, where the view can lower as far as that within the same
+    /// bounds; otherwise they are left as they stand.
     void CreateTransitionToSubject(Velder::Vector3 position, float duration, float delay, float size,
                                    const Velder::Bounds& subject, Velder::Callback<> callback,
                                    Velder::Callback<> onCutShort = {},
@@ -209,9 +209,10 @@ private:
                      const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
                      const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {}, float lowest = 0);
     /// Where a flight to show a subject at `aim` and `size` ends, with `shown`, and `besides` where it can, clear of
-    /// the HUD's top bar, `aim` no lower on the screen than `lowest`.
+    /// the HUD's top bar, `aim` and the `feet` of what it shows no lower on the screen than `lowest`.
     Velder::Vector3 ClearOfTheBar(Velder::Vector3 aim, float size, const Velder::Bounds& shown,
-                                  const std::optional<Velder::Bounds>& besides, float lowest) const;
+                                  const std::optional<Velder::Bounds>& besides,
+                                  const std::vector<Velder::Vector3>& feet, float lowest) const;
     /// The size of a flight to `subject` from a camera at `position`, `size` being the size that the screen's shape
     /// fits to the framed one.
     float SubjectSize(float size, Velder::Vector3 position, const Velder::Bounds& subject) const;
