@@ -79,6 +79,34 @@ TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
     }
 }
 
+// "¡Fíjate, un huevo! Te" at a line's end leaves "Te" hanging from the sentence before it, and "crecer a" its "a" from
+// the words before it: in lines that fill their width such a word goes on with the words after it, unless nothing
+// else on its line can end it.
+TEST_F(TextTest, ASentencesFirstWordAndALoneLetterGoOnWithTheWordsAfterThem) {
+    const TextStyle style{.alignment = TextAnchor::UpperLeft};
+    struct Case {
+        std::string_view text;
+        std::string_view fits;
+        std::string_view nextLine;
+    };
+    for (const auto& [text, fits, nextLine] :
+         {Case{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te", "Te espera en"},
+          Case{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre"},
+          Case{"Ya llega… Mira arriba", "Ya llega… Mira", "Mira arriba"},
+          Case{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los dragones"},
+          Case{"Well done! A new dragon", "Well done! A", "A new dragon"},
+          Case{"Nuevo. Te espera", "Nuevo. Te esp", "Te espera"}}) {
+        const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 200});
+        const int second = static_cast<int>(std::u32string_view(Letters(text)).find(Letters(nextLine)));
+        EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << text;
+        EXPECT_EQ(layout.Caret(second).y, layout.Caret(second + 1).y) << text;
+    }
+    // A word that leads into the next still ends a line where no other word on it can.
+    const TextLayout alone("Sí. Te esperamos", style, {0, 0, TextLayout::Measure("Te esperamo", style).x, 200});
+    EXPECT_EQ(alone.LineCount(), 3) << "Sí. / Te / esperamos";
+    EXPECT_NE(alone.Caret(4).y, alone.Caret(7).y);
+}
+
 // "1m" at a line's end and "54s" at the next line's start read as two times: a duration stands whole on one line, a
 // fitted one shrinks rather than part, and only one that cannot stand whole parts between its units.
 TEST_F(TextTest, ADurationStandsWholeOnOneLine) {

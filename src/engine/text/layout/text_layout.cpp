@@ -122,6 +122,10 @@ void TextLayout::MarkBreaks() {
     // part of a duration.
     std::vector<bool> inNumber(count, false);
     std::vector<bool> inDuration(count, false);
+    // And whether it belongs to a word that leads into the next: a sentence's first word after another sentence, or
+    // a word of one letter.
+    std::vector<bool> inLeadingWord(count, false);
+    bool afterASentence = false;
     for (int first = 0; first < count;) {
         int end = first;
         bool figures = false;
@@ -131,14 +135,23 @@ void TextLayout::MarkBreaks() {
             onlyFigures &= IsFigureOrSign(_cells[end].character);
             ++end;
         }
-        const bool duration = IsDurationPart(first, end);
-        std::fill(inNumber.begin() + first, inNumber.begin() + end, (figures && onlyFigures) || duration);
-        std::fill(inDuration.begin() + first, inDuration.begin() + end, duration);
+        if (end > first) {
+            const bool duration = IsDurationPart(first, end);
+            const bool oneLetter = end - first == 1 && !IsFigureOrSign(_cells[first].character);
+            std::fill(inNumber.begin() + first, inNumber.begin() + end, (figures && onlyFigures) || duration);
+            std::fill(inDuration.begin() + first, inDuration.begin() + end, duration);
+            std::fill(inLeadingWord.begin() + first, inLeadingWord.begin() + end, afterASentence || oneLetter);
+            afterASentence = EndsASentence(first, end);
+        }
         first = end == first ? first + 1 : end;
     }
+    // Centred lines are balanced against each other, where a word pulled down to the next line leaves a short line
+    // in the middle of the block; lines that fill their width have room to take it.
+    const bool fillsLines = AnchorAcross(_style.alignment) != 0.5f;
     // A number keeps to the words beside it: "level" at a line's end and "4" on the next read as two things, and so
     // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit. "1m" at a line's
-    // end and "54s" on the next read as two times.
+    // end and "54s" on the next read as two times. A sentence's first word at a line's end, as "Te" in "¡Fíjate, un
+    // huevo! Te / espera", or a lone "a", hangs from the words before it, and goes on with the words after it.
     for (int index = 0; index < count; ++index) {
         Cell& cell = _cells[index];
         cell.breakCost = AllowsBreakAfter(cell.character) ? BreakCost::Free : BreakCost::Never;
@@ -159,8 +172,24 @@ void TextLayout::MarkBreaks() {
             cell.breakCost = BreakCost::AfterANumber;
         } else if (after < count && inNumber[after]) {
             cell.breakCost = BreakCost::BeforeANumber;
+        } else if (fillsLines && before >= 0 && inLeadingWord[before]) {
+            cell.breakCost = BreakCost::AfterALeadingWord;
         }
     }
+}
+
+bool TextLayout::EndsASentence(int first, int end) const {
+    // Closing marks after its point, as in "huevo!»" or "(fin.)", leave it the end of a sentence.
+    while (end > first &&
+           (_cells[end - 1].character.codePoint == ')' || _cells[end - 1].character.codePoint == '"' ||
+            _cells[end - 1].character.codePoint == 0xBB || _cells[end - 1].character.codePoint == 0x201D)) {
+        --end;
+    }
+    if (end == first) {
+        return false;
+    }
+    const char32_t last = _cells[end - 1].character.codePoint;
+    return last == '.' || last == '!' || last == '?' || last == kEllipsis;
 }
 
 bool TextLayout::IsDurationPart(int first, int end) const {

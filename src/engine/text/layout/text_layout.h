@@ -37,8 +37,8 @@ public:
 private:
     /// How much a line's end after a character costs the reading; a line ends at the cheapest place that fits. A
     /// duration ("1m 54s") parts only where it cannot stand whole on a line, and a fitted text shrinks before it does.
-    enum class BreakCost { Free, BeforeANumber, AfterANumber, InsideADuration, Never };
-    static constexpr int kBreakCosts = 4;
+    enum class BreakCost { Free, AfterALeadingWord, BeforeANumber, AfterANumber, InsideADuration, Never };
+    static constexpr int kBreakCosts = 5;
 
     /// A character and its place on its line. Width and kerning are those before fitting.
     struct Cell {
@@ -67,6 +67,8 @@ private:
     /// Whether the word from `first` to `end` is one part of a short duration: figures and the letter of their unit,
     /// as "1m" and "54s".
     bool IsDurationPart(int first, int end) const;
+    /// Whether the word from `first` to `end` ends a sentence with its point, exclamation, question or ellipsis.
+    bool EndsASentence(int first, int end) const;
     void Fit(const Rect& box);
     bool Fits(const Rect& box, float scale);
     /// Returns false when a word or a duration had to be broken.
