@@ -56,26 +56,35 @@ TEST_F(TextTest, LinesBreakBetweenWordsAndInsideOnlyThoseThatAreTooLong) {
     EXPECT_EQ(TextLayout("mm", style, {}).LineCount(), 2) << "a box without width takes a letter a line";
 }
 
+/// A text laid out from the top left in a box as wide as `fits`, and the words that should start its next line.
+struct LineBreak {
+    std::string_view text;
+    std::string_view fits;
+    std::string_view nextLine;
+};
+
+/// Expects the words to start a line and to stand on it together; returns how many lines the text takes.
+int ExpectTheNextLine(const LineBreak& lineBreak) {
+    const TextStyle style{.alignment = TextAnchor::UpperLeft};
+    const TextLayout layout(lineBreak.text, style, {0, 0, TextLayout::Measure(lineBreak.fits, style).x, 200});
+    // Characters are counted as they show.
+    const std::u32string next = Letters(lineBreak.nextLine);
+    const int second = static_cast<int>(std::u32string_view(Letters(lineBreak.text)).find(next));
+    const int last = second + static_cast<int>(next.size()) - 1;
+    EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << lineBreak.text;
+    EXPECT_EQ(layout.Caret(second).y, layout.Caret(last).y) << lineBreak.text;
+    return layout.LineCount();
+}
+
 // "nivel" at a line's end and "4" at the next line's start read as two things: a number keeps to the words beside it,
 // and where the three do not fit on a line it goes on with the word after it, as a count with its unit.
 TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
-    const TextStyle style{.alignment = TextAnchor::UpperLeft};
-    struct Case {
-        std::string_view text;
-        std::string_view fits;
-        std::string_view nextLine;
-    };
-    for (const auto& [text, fits, nextLine] :
-         {Case{"a partir del nivel 4 rompe", "a partir del nivel", "nivel 4 rompe"},
-          Case{"Consigue 5 movimientos más", "5 movimientos más", "5 movimientos más"},
-          Case{"go on to level ¡12! now", "go on to level", "level ¡12! now"},
-          Case{"in 1m 54s", "in 1m 54", "1m 54s"}}) {
-        const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 100});
-        EXPECT_EQ(layout.LineCount(), 2) << text;
-        // Characters are counted as they show, and these are one byte each before the next line.
-        const int second = static_cast<int>(std::u32string_view(Letters(text)).find(Letters(nextLine)));
-        EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << text;
-        EXPECT_EQ(layout.Caret(second).y, layout.Caret(layout.CharacterCount()).y) << text;
+    for (const LineBreak& lineBreak :
+         {LineBreak{"a partir del nivel 4 rompe", "a partir del nivel", "nivel 4 rompe"},
+          LineBreak{"Consigue 5 movimientos más", "5 movimientos más", "5 movimientos más"},
+          LineBreak{"go on to level ¡12! now", "go on to level", "level ¡12! now"},
+          LineBreak{"in 1m 54s", "in 1m 54", "1m 54s"}}) {
+        EXPECT_EQ(ExpectTheNextLine(lineBreak), 2) << lineBreak.text;
     }
 }
 
@@ -83,28 +92,17 @@ TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
 // the words before it: in lines that fill their width such a word goes on with the words after it, unless nothing
 // else on its line can end it.
 TEST_F(TextTest, ASentencesFirstWordAndALoneLetterGoOnWithTheWordsAfterThem) {
-    const TextStyle style{.alignment = TextAnchor::UpperLeft};
-    struct Case {
-        std::string_view text;
-        std::string_view fits;
-        std::string_view nextLine;
-    };
-    for (const auto& [text, fits, nextLine] :
-         {Case{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te", "Te espera en"},
-          Case{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre"},
-          Case{"Ya llega… Mira arriba", "Ya llega… Mira", "Mira arriba"},
-          Case{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los dragones"},
-          Case{"Well done! A new dragon", "Well done! A", "A new dragon"},
-          Case{"Nuevo. Te espera", "Nuevo. Te esp", "Te espera"}}) {
-        const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 200});
-        const int second = static_cast<int>(std::u32string_view(Letters(text)).find(Letters(nextLine)));
-        EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << text;
-        EXPECT_EQ(layout.Caret(second).y, layout.Caret(second + 1).y) << text;
+    for (const LineBreak& lineBreak :
+         {LineBreak{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te", "Te espera en"},
+          LineBreak{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre"},
+          LineBreak{"Ya llega… Mira arriba", "Ya llega… Mira", "Mira arriba"},
+          LineBreak{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los dragones"},
+          LineBreak{"Well done! A new dragon", "Well done! A", "A new"},
+          LineBreak{"Nuevo. Te espera", "Nuevo. Te esp", "Te espera"}}) {
+        ExpectTheNextLine(lineBreak);
     }
     // A word that leads into the next still ends a line where no other word on it can.
-    const TextLayout alone("Sí. Te esperamos", style, {0, 0, TextLayout::Measure("Te esperamo", style).x, 200});
-    EXPECT_EQ(alone.LineCount(), 3) << "Sí. / Te / esperamos";
-    EXPECT_NE(alone.Caret(4).y, alone.Caret(7).y);
+    EXPECT_EQ(ExpectTheNextLine({"Sí. Te esperamos", "Te esperamo", "esperamos"}), 3) << "Sí. / Te / esperamos";
 }
 
 // "1m" at a line's end and "54s" at the next line's start read as two times: a duration stands whole on one line, a
