@@ -7,6 +7,7 @@
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/economy/currencies/coins_manager.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
@@ -104,6 +105,11 @@ bool HatchingManager::CollectEgg() {
     } else {
         ReceiveSemidurable(dragon);
         map->ObtainDragonModel(dragon, ZarnTextUtils::GetDefaultDragonName(dragon));
+        // On the dragons map the new dragon moves into the habitat picked for it before the save, which a game killed
+        // during the reveal would otherwise keep with the dragon owned and homeless.
+        if (const Ref<MapCoreManager> core = _playerManager->MapCoreManager; core && _playerManager->IsCoreDragons()) {
+            core->HouseHatchedDragon(dragonId);
+        }
     }
     _playerManager->SyncProgress();
     return duplicate;

@@ -525,13 +525,10 @@ void ScreenControllerHatchingView::FinishAnimationDiscovered() {
                                     _localization);
     }
     if (!_isHackedByAdminPanel) {
+        // On the dragons map the collection also moves the new dragon into its habitat, so that leaving before it
+        // is shown there does not leave it homeless.
         const Ref<HatchingManager> hatching = _hatchingManager;
         hatching->CollectEgg();
-        // On the core map the new dragon moves into its habitat now, so that leaving before it is shown there
-        // does not leave it homeless.
-        if (playerManager->IsCoreDragons() && _dragonType) {
-            playerManager->MapCoreManager->HouseHatchedDragon(_dragonType->Id);
-        }
     }
 }
 
