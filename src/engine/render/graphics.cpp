@@ -288,7 +288,7 @@ public:
     enum class Use {
         /// Drawn as every camera is.
         Draw,
-        /// Drawn, and then kept: the frame is drawn whole.
+        /// Drawn, and then kept, once it has drawn the same for a while: the frame is drawn whole.
         Keep,
         /// Copied from the picture kept.
         Copy,
@@ -300,11 +300,18 @@ public:
         // The depth that it leaves would not be kept, and with it alone the frame kept is enough.
         if (cameras < 2 || WritesDepth(list) || !drawn.FirstViewIsAsIn(last)) {
             LetGo();
+            _sameFrames = 0;
             return Use::Draw;
         }
         _size = targetSize;
         const bool held = _picture && _picture->Size() == targetSize && _picture->OnDevice().Version() == _version;
-        return held ? Use::Copy : Use::Keep;
+        if (held) {
+            return Use::Copy;
+        }
+        // A camera that draws the same only for a moment, as a board's between two moves, would have its picture
+        // kept and let go again, and a frame drawn whole for it, each time.
+        constexpr int kSameFramesToKeep = 30;
+        return ++_sameFrames >= kSameFramesToKeep ? Use::Keep : Use::Draw;
     }
 
     /// Keeps what the lowest camera has drawn into the whole target of the frame planned.
@@ -337,6 +344,8 @@ private:
     Ref<RenderTexture> _picture;
     std::uint64_t _version = 0;
     Vector2 _size;
+    /// Frames in a row in which the lowest camera has drawn the same, while it has no picture kept.
+    int _sameFrames = 0;
 };
 
 LowestPicture lowest;

@@ -180,11 +180,11 @@ TEST_F(KeptFrameTest, AFrameOverTheLowestCamerasKeptPictureShowsWhatAWholeFrameW
     };
     for (const auto& step : steps) {
         step.make();
-        Graphics::DrawFrame(target);
-        EXPECT_TRUE(SameAsAWholeFrame(target)) << step.change;
-        // The frame after a change of the lower camera is drawn whole, and its picture kept from there.
-        Graphics::DrawFrame(target);
-        EXPECT_TRUE(SameAsAWholeFrame(target)) << step.change;
+        // Once the lower camera has drawn the same for half a second, a frame is drawn whole and its picture kept.
+        for (int frame = 0; frame < 32; ++frame) {
+            Graphics::DrawFrame(target);
+            ASSERT_TRUE(SameAsAWholeFrame(target)) << step.change << ", frame " << frame;
+        }
         EXPECT_FALSE(Graphics::DrawFrame(target)) << step.change;
         EXPECT_TRUE(SameAsAWholeFrame(target)) << step.change;
     }
