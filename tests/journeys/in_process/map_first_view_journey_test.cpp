@@ -1278,7 +1278,7 @@ TEST_F(InProcessJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTh
         // Across and on a tablet upright all three islands show whole with their signs: the left one with its sign from
         // 3:4 upright too. On a tablet's shape they fill its width, where the framed picture's whole width would show
         // them over four fifths of it with more than half of the screen sky.
-        if (shape.x >= shape.y * 0.69f) {
+        if (shape.x >= shape.y * 0.6f) {
             EXPECT_TRUE(screen.Contains(seen.row.Min()) && screen.Contains(seen.row.Max()))
                 << "the islands whole" << at << ": " << Testing::Describe(seen.row);
             if (shape.x <= shape.y * 0.8f) {
@@ -1333,16 +1333,18 @@ class DragonsMapUprightJourney : public InProcessJourney, public ::testing::With
 /// The upright shapes, width over height, up to which the dragons map frames a phone's two islands, and from which it
 /// frames the row of three.
 constexpr float kUprightPairUntil = 0.5625f;
-constexpr float kUprightRowFrom = 0.69f;
+constexpr float kUprightRowFrom = 0.6f;
 
 } // namespace
 
 // Upright the dragons map shows its islands as large as they fit from side to side: a phone the first island and the
-// next with its sign, a tablet upright, a little squarer than 2:3 and on, the three with theirs, each island with its
-// sign whole or wholly out of view, a pan away, and what shows fills nineteen twentieths of the width at least. A view
-// measured by the framed height had shown a phone's two islands over nine tenths of it and a 3:4 tablet's row over
-// 93 %. The shapes between widen the view from the one to the other, as the next test follows. So for a new keeper
-// greeted by the mentor, whose view keeps room for him, and for a keeper some levels in.
+// next with its sign, an upright screen from 3:5 on, the tablets' 5:8 and 2:3 among them, the three with theirs, each
+// island with its sign whole or wholly out of view, a pan away, and what shows fills nineteen twentieths of the width
+// at least. A view measured by the framed height had shown a phone's two islands over nine tenths of it and a 3:4
+// tablet's row over 93 %, and one that widened from the pair to the row up to 0.69 had shown 3:5, 5:8 and 2:3 with
+// Storm Heights cut at the left edge. The few shapes between 9:16 and 3:5 widen the view from the one to the other, as
+// the next test follows. So for a new keeper greeted by the mentor, whose view keeps room for him, and for a keeper
+// some levels in.
 TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit) {
     GameDriver& game = GetParam() ? Start("dragons") : OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     if (GetParam()) {
@@ -1354,11 +1356,17 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
                                 {1080, 2340},
                                 {1080, 2520},
                                 {1080, 1920},
+                                {1080, 1800},
+                                {1200, 2000},
+                                {1200, 1920},
+                                {800, 1280},
+                                {1600, 2560},
+                                {1488, 2266},
+                                {1600, 2400},
                                 {1536, 2048},
                                 {768, 1024},
-                                {1640, 2360},
-                                {1668, 2388}}) {
-        ASSERT_TRUE(shape.x <= kUprightPairUntil * shape.y || shape.x >= kUprightRowFrom * shape.y);
+                                {1640, 2360}}) {
+        ASSERT_TRUE(shape.x / shape.y <= kUprightPairUntil || shape.x / shape.y >= kUprightRowFrom);
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(1);
         const std::string at = " at " + Testing::ShapeName(shape);
@@ -1375,17 +1383,18 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
                 EXPECT_FALSE(island.Overlaps(screen)) << name << " cut at " << Testing::Describe(island) << at;
             }
         }
-        EXPECT_EQ(whole, shape.x >= kUprightRowFrom * shape.y ? 3 : 2) << at;
+        EXPECT_EQ(whole, shape.x / shape.y >= kUprightRowFrom ? 3 : 2) << at;
         EXPECT_GT(right - left, 0.95f * screen.width) << "the islands from " << left << " to " << right << at;
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// A window 900 pixels high widened two pixels at a time from 520 to 680, across the shapes between a phone's framing
-// of two islands and a tablet's of the row, 3:5 and 5:8 among them, moves no island by more than a few pixels a step:
-// the view widens step by step, Storm Heights coming in at the left edge, where at 5:8 it had switched in one step
-// from the pair to the row and moved the islands by some two hundred pixels. The first island and the next stay whole
-// with the next one's sign, and only Storm Heights is ever cut, at the left edge.
+// A window 900 pixels high widened two pixels at a time from 490 to 580, from a little narrower than 9:16 to a little
+// squarer than 5:8, across the shapes between a phone's framing of two islands and the row's from 3:5 on, moves no
+// island by more than a dozen pixels or so a step: the view widens evenly, Storm Heights coming in at the left edge,
+// where at 5:8 it had switched in one step from the pair to the row and moved the islands by some two hundred pixels.
+// The first island and the next stay whole with the next one's sign, and only Storm Heights is ever cut, at the left
+// edge.
 TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowMovesTheIslandsAFewPixelsAStep) {
     GameDriver& game = GetParam() ? Start("dragons") : OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
     if (GetParam()) {
@@ -1393,7 +1402,7 @@ TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowMovesT
         game.Wait("Mentor/Bubble/Text");
     }
     std::vector<std::pair<std::string, Rect>> before;
-    for (int width = 520; width <= 680; width += 2) {
+    for (int width = 490; width <= 580; width += 2) {
         Screen::SetResolution(width, 900);
         game.Run(0.1f);
         const std::string at = " at " + std::to_string(width) + "x900";
@@ -1414,8 +1423,8 @@ TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowMovesT
             const Rect& was = before[i].second;
             const float moved = std::max({std::abs(shown.x - was.x), std::abs(shown.XMax() - was.XMax()),
                                           std::abs(shown.y - was.y), std::abs(shown.YMax() - was.YMax())});
-            EXPECT_LE(moved, 6) << name << " from " << Testing::Describe(was) << " to " << Testing::Describe(shown)
-                                << at;
+            EXPECT_LE(moved, 13) << name << " from " << Testing::Describe(was) << " to " << Testing::Describe(shown)
+                                 << at;
         }
         before.clear();
         for (const auto& [name, island] : islands) {

@@ -246,13 +246,14 @@ CameraManager::Framing CameraManager::WideFraming(float aspect) const {
 
 CameraManager::Framing CameraManager::UprightRowFraming(float aspect) const {
     const float towardsRow = TowardsTheUprightRow(aspect);
-    // Between the pair and the row the view's scale, not its width, goes step by step from the one to the other, so
-    // that the islands move as far on the screen at each step.
+    // Between the pair and the row the islands' size on the screen, not the view's width, goes evenly from the one
+    // to the other as the screen widens, so that the islands move as far on the screen at each step.
     const float pairWidth = _uprightPair.y - _uprightPair.x + 2 * kIslandMargin;
     const float rowWidth = _uprightRow.y - _uprightRow.x + 2 * kIslandMargin;
     float widened = towardsRow;
     if (towardsRow > 0 && towardsRow < 1 && pairWidth > 0 && rowWidth > pairWidth) {
-        const float width = 1 / Maths::Lerp(1 / pairWidth, 1 / rowWidth, towardsRow);
+        const float width =
+            aspect / Maths::Lerp(_uprightPairUntil / pairWidth, _uprightWholeWidth / rowWidth, towardsRow);
         widened = (width - pairWidth) / (rowWidth - pairWidth);
     }
     const Vector2 row = Vector2::Lerp(_uprightPair, _uprightRow, widened);
