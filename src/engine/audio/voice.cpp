@@ -13,10 +13,9 @@ namespace {
 
 auto& voices = *new std::vector<Ref<Voice>>;
 
-bool IsHeard(const AudioClip& clip) {
-    return AudioOutput::IsSounding(clip) || std::ranges::any_of(voices, [&](const Ref<Voice>& voice) {
-               return voice->IsPlaying() && voice->Clip().Get() == &clip;
-           });
+bool IsPlayed(const AudioClip& clip) {
+    return std::ranges::any_of(
+        voices, [&](const Ref<Voice>& voice) { return voice->IsPlaying() && voice->Clip().Get() == &clip; });
 }
 
 /// Whether the device still sounds a clip that no voice plays any more: one cut as its scene went, which fades out
@@ -24,12 +23,12 @@ bool IsHeard(const AudioClip& clip) {
 bool fadingOut = false;
 
 bool IsHeardOrFadingOut(const AudioClip& clip) {
-    const bool heard = IsHeard(clip);
-    fadingOut = fadingOut ||
-                (heard && AudioOutput::IsSounding(clip) && std::ranges::none_of(voices, [&](const Ref<Voice>& voice) {
-                     return voice->IsPlaying() && voice->Clip().Get() == &clip;
-                 }));
-    return heard;
+    // The mixing thread halts a faded channel whenever it comes to it, so the device is asked once: asked again, it
+    // could answer that the clip fell silent after the first answer had kept it, and nothing would look again.
+    const bool sounding = AudioOutput::IsSounding(clip);
+    const bool played = IsPlayed(clip);
+    fadingOut = fadingOut || (sounding && !played);
+    return sounding || played;
 }
 
 /// A scene's sounds leave memory with it, as its pictures leave the device: a piece of music takes megabytes, and
