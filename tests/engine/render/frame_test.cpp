@@ -444,6 +444,21 @@ TEST_F(FrameTest, ATrailFollowsItsEntityAndFadesWithTime) {
     EXPECT_TRUE(Shows(Capture(), 100, 50, Black));
 }
 
+TEST_F(FrameTest, ATrailWithAClipAreaShowsOnlyInFrontOfIt) {
+    AddCamera();
+    const Ref<VelderEntity> comet =
+        Spawn("{ position: [-0.8, 0], TrailRenderer: { time: 0.5, startColor: red, endColor: red } }");
+    comet->GetComponent<TrailRenderer>()->clipArea = Rect{0.2f, -0.5f, 1, 1};
+    RunFrames(1);
+    comet->GetTransform()->SetPosition({0.8f, 0});
+    RunFrames(1);
+    const Picture frame = Capture();
+    EXPECT_TRUE(Shows(frame, 150, 50, Red));
+    EXPECT_TRUE(Shows(frame, 125, 50, Red));
+    EXPECT_TRUE(Shows(frame, 115, 50, Black));
+    EXPECT_TRUE(Shows(frame, 60, 50, Black));
+}
+
 TEST_F(FrameTest, DebugLinesShowOnlyWhenEnabledAndForTheirDuration) {
     AddCamera();
     DebugLines::DrawLine({-1, 0}, {1, 0}, Color::Red, 1);

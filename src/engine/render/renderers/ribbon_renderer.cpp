@@ -67,6 +67,10 @@ void RibbonRenderer::Draw(DrawList& list, Paint paint) {
     if (sprite) {
         paint.texture = sprite->GetTexture();
     }
+    if (clipArea) {
+        const Rect area = list.ToPixels(*clipArea, Matrix4{});
+        paint.clip = paint.clip ? paint.clip->Intersection(area) : area;
+    }
     list.Add(band, {}, paint);
 }
 

@@ -3,6 +3,8 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/texture/sprite.h"
 
+#include <optional>
+
 namespace Velder {
 
 /// Draws a band that faces the camera along a row of points, its width and colour changing from start to end.
@@ -20,6 +22,8 @@ public:
     Color endColor = Color::White;
     /// Stretched along the band, its left edge at the start. Without one the material's texture is.
     Ref<Sprite> sprite;
+    /// A world rectangle on the plane z = 0: when set, the band shows only where it lies in front of it.
+    std::optional<Rect> clipArea;
 
 protected:
     /// In world space, from the start.

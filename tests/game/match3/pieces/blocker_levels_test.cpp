@@ -1,4 +1,6 @@
 #include "../shipped_board_fixture.h"
+#include "engine/animation/spline/spline.h"
+#include "engine/animation/spline/spline_follower.h"
 #include "engine/assets/resources.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
@@ -190,6 +192,32 @@ TEST_F(BlockerLevelsTest, TheWindOfTheLastLevelsBlowsOverTheTrayUnderEveryPiece)
         for (const Ref<Renderer>& piece : pieces) {
             EXPECT_LT(at, drawnAt(SortingLayerAndOrder::Of(*piece))) << piece->Entity()->Name();
         }
+    }
+}
+
+// The gusts' paths start and end beyond the board, over the landscape; their streaks show only over the tray that
+// holds the board's cells.
+TEST_F(BlockerLevelsTest, TheWindsStreaksShowOnlyOverTheBoardsTray) {
+    ASSERT_TRUE(Build({"RGBY", "HVXC", "ASRG"}));
+    const float cell = Project::SlotOffset();
+    const Rect tray{0, 0, 4 * cell, 3 * cell};
+
+    const Ref<VelderEntity> wind = Instantiate(Resources::Load<VelderEntity>(LoadShipped(63)->windPrefab));
+    wind->GetComponent<Wind>()->ShowWind(true);
+    const std::vector<Ref<TrailRenderer>> gusts = wind->GetComponentsInChildren<TrailRenderer>(true);
+    ASSERT_EQ(gusts.size(), 2u);
+    for (const Ref<TrailRenderer>& gust : gusts) {
+        ASSERT_TRUE(gust->clipArea.has_value());
+        EXPECT_NEAR(gust->clipArea->x, tray.x, 1e-4f);
+        EXPECT_NEAR(gust->clipArea->y, tray.y, 1e-4f);
+        EXPECT_NEAR(gust->clipArea->XMax(), tray.XMax(), 1e-4f);
+        EXPECT_NEAR(gust->clipArea->YMax(), tray.YMax(), 1e-4f);
+    }
+    for (const Ref<SplineFollower>& follower : wind->GetComponentsInChildren<SplineFollower>(true)) {
+        const std::vector<Ref<Transform>> points = follower->GetSpline()->ControlPoints();
+        ASSERT_FALSE(points.empty());
+        EXPECT_LT(points.front()->Position().x, tray.x) << "a gust comes in from beyond the board";
+        EXPECT_GT(points.back()->Position().x, tray.XMax()) << "a gust goes out beyond the board";
     }
 }
 

@@ -3,7 +3,9 @@
 #include "engine/animation/spline/spline_follower.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/renderers/ribbon_renderer.h"
 #include "engine/scene/instantiate.h"
+#include "game/match3/board/slot.h"
 #include "game/match3/effects/players/content_sound.h"
 #include "game/match3/session/project.h"
 
@@ -72,7 +74,27 @@ void Wind::onSwapSuccess() {
     }
 }
 
+void Wind::KeepToTheTray() {
+    std::optional<Rect> tray;
+    const float half = Project::SlotOffset() / 2;
+    for (const auto& [cell, slot] : Slot::all) {
+        const Vector3 centre = slot->GetTransform()->Position();
+        const Rect area{centre.x - half, centre.y - half, 2 * half, 2 * half};
+        tray = tray ? Rect::MinMax(Vector2::Min(tray->Min(), area.Min()), Vector2::Max(tray->Max(), area.Max())) : area;
+    }
+    for (const auto& [follower, particles] : _fxSplineDic) {
+        if (particles) {
+            for (const Ref<RibbonRenderer>& streak : particles->GetComponentsInChildren<RibbonRenderer>(true)) {
+                streak->clipArea = tray;
+            }
+        }
+    }
+}
+
 void Wind::ShowWind(bool active) {
+    if (active) {
+        KeepToTheTray();
+    }
     for (const auto& [follower, particles] : _fxSplineDic) {
         if (particles) {
             particles->SetActive(active);

@@ -10,7 +10,8 @@ class SplineFollower;
 } // namespace Velder
 
 /// Gusts of wind that blow along paths across the board while the player takes their time to move: the first after
-/// `_firstDelay` seconds of waiting, then one every `_delay` seconds, until a swap starts.
+/// `_firstDelay` seconds of waiting, then one every `_delay` seconds, until a swap starts. A gust's streak shows only
+/// over the board's tray.
 class Wind final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<Wind>& type);
@@ -26,6 +27,9 @@ public:
 private:
     void Awake() override;
     void OnDestroy() override;
+    /// Keeps every gust's streak to the board's tray, the rectangle that holds its cells: the paths start and end
+    /// beyond it, over the landscape.
+    void KeepToTheTray();
 
     float _speed = 0.3f;
     float _delay = 10;
