@@ -325,6 +325,30 @@ TEST_P(RequiredDragonLessonJourney, WithAnotherEggInTheHatcheryTheMentorSaysToOp
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// The window turned to the other shape while the lesson shows the mission: its row stays where the list puts it at
+// the new shape, from the list's left on the screen, not with its left edge at the screen's middle, where it had stood
+// after the window and its list took their new places; and the hand stays at its dragon.
+TEST_P(RequiredDragonLessonJourney, AfterTheWindowTurnsTheMissionsRowStaysInItsListAndTheHandAtItsDragon) {
+    const NeededDragon& lesson = GetParam();
+    GameDriver& game = OpenTheMissions(3);
+    game.Run(1.5f);
+    const Vector2 turned{lesson.screen.y, lesson.screen.x};
+    Screen::SetResolution(static_cast<int>(turned.x), static_cast<int>(turned.y));
+    game.Run(1.5f);
+    const Ref<VelderEntity> row = Only(lesson.dragon.substr(0, lesson.dragon.find('/')));
+    const Ref<VelderEntity> hand = Only(lesson.view + "/Arrow");
+    const Ref<VelderEntity> dragon = Only(lesson.dragon);
+    ASSERT_TRUE(row && hand && dragon);
+    const Rect shown = OnScreen(row);
+    EXPECT_TRUE(shown.x >= 0 && shown.x < turned.x / 4 && shown.y >= 0 && shown.YMax() <= turned.y)
+        << "the row at " << Testing::Describe(shown);
+    const Rect pointing = OnScreen(hand);
+    EXPECT_LE(Gap(pointing, OnScreen(dragon)), std::max(pointing.width, pointing.height) / 4)
+        << "the hand at " << Testing::Describe(pointing) << " stands away from the dragon at "
+        << Testing::Describe(OnScreen(dragon));
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Maps, RequiredDragonLessonJourney,
     ::testing::Values(NeededDragon{"dragons",

@@ -56,6 +56,10 @@ VELDER_REGISTER(TutorialScreenView);
 
 namespace {
 
+/// How many frames after the screen changes shape the lifted element follows its home, whose window and list take
+/// their new places over the first few.
+constexpr int kFramesForTheShapeToSettle = 30;
+
 /// The step's parameter that names a thing in the world for the mentor to keep clear of while the view shows it whole.
 constexpr const char* kKeepClearKey = "keep_clear";
 constexpr const char* kKeepClearBesideKey = "keep_clear_beside";
@@ -509,6 +513,7 @@ void TutorialScreenView::Highlight(const Ref<VelderEntity>& element) {
         transform->SetParent(_dummyPointer, true);
         element->SetLayerRecursively(_dummyPointer->Entity()->Layer());
     }
+    _homeArea = HomeArea();
 }
 
 void TutorialScreenView::ShowArrow(float degrees) {
@@ -521,6 +526,15 @@ void TutorialScreenView::LateUpdate() {
     const Vector2 screen = Screen::Size();
     if (const Vector2 before = std::exchange(_screenSize, screen); before != Vector2{} && before != screen) {
         FollowTheScreensShape();
+        // What the lifted element's home lays out for the new shape, as a window that stands narrower upright and the
+        // list in it, settles over the frame's later steps and the next frames: while it does, the element is placed
+        // again wherever its home has moved to.
+        _framesFollowingTheShape = kFramesForTheShapeToSettle;
+    } else if (_framesFollowingTheShape > 0) {
+        --_framesFollowingTheShape;
+        if (HomeArea() != _homeArea) {
+            FollowTheScreensShape();
+        }
     } else if (_mentor && _mentorViewportPoint && _mentor->IsActiveSelf() && !_mentorAwaitsTheView &&
                TopScreen().Get() != _mentorPlacedUnder.Get()) {
         // He keeps clear of what the screen on top shows, and another screen is on top now: back from a level, the
@@ -547,6 +561,12 @@ void TutorialScreenView::WaitForTheLoadingScreen() {
     }
     _hiddenUnderLoadingScreen = loading;
     _canvas->SetEnabled(!loading);
+}
+
+std::array<Vector3, 4> TutorialScreenView::HomeArea() const {
+    const Ref<Transform> parent = _parentObjectToPoint;
+    const Ref<RectTransform> home = parent ? parent.As<RectTransform>() : nullptr;
+    return home ? home->WorldCorners() : std::array<Vector3, 4>{};
 }
 
 void TutorialScreenView::FollowTheScreensShape() {

@@ -5,6 +5,7 @@
 #include "engine/ui/events/event_handlers.h"
 #include "game/match3/kit/content/i_live_content.h"
 
+#include <array>
 #include <optional>
 #include <string>
 #include <utility>
@@ -108,6 +109,8 @@ private:
     /// What was placed for the screen's old shape goes where the new one puts it: the lifted element where its own
     /// parent now lays it out, the arrow on it again, and the mentor at his point of the view.
     void FollowTheScreensShape();
+    /// Where the lifted element's home stands now, in the world; nowhere without one.
+    std::array<Velder::Vector3, 4> HomeArea() const;
     /// The overlay draws with the top camera, over the loading screen that still covers a new scene while its pictures
     /// come back: a lesson that begins as the scene wakes stays unseen until that screen has gone.
     void WaitForTheLoadingScreen();
@@ -188,6 +191,10 @@ private:
     /// The part of the lifted element that the arrow points at instead of its middle.
     Velder::Weak<Velder::VelderEntity> _arrowPart;
     Velder::Vector2 _screenSize;
+    /// For how many more frames the lifted element follows its home as the screen's new shape settles.
+    int _framesFollowingTheShape = 0;
+    /// Where the lifted element's home stood when it was lifted, in the world.
+    std::array<Velder::Vector3, 4> _homeArea{};
 
     Velder::Weak<Velder::VelderEntity> _objectToPoint;
     Velder::Weak<Velder::Transform> _parentObjectToPoint;
