@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 using namespace Velder;
 using namespace Testing;
@@ -21,6 +22,18 @@ protected:
         renderer->GetTransform()->SetPosition(position);
         renderer->GetTransform()->SetLocalScale(Vector3::One * 0.2f);
         return renderer;
+    }
+
+    /// A lower camera that draws the default layer over blue, and an upper one that draws the interface's over it.
+    std::pair<Ref<Camera>, Ref<Camera>> AddLowerAndUpperCameras() {
+        const Ref<Camera> lower = AddCamera();
+        lower->depth = -1;
+        lower->backgroundColor = Color::Blue;
+        lower->cullingMask = LayerMask::Of({"Default"});
+        const Ref<Camera> upper = AddCamera();
+        upper->clearFlags = CameraClearFlags::Depth;
+        upper->cullingMask = LayerMask::Of({"UI"});
+        return {lower, upper};
     }
 };
 
@@ -116,13 +129,7 @@ TEST_F(KeptFrameTest, AFrameDrawnOverTheLastShowsWhatAWholeFrameWould) {
 // dragged, and copied into the frames that follow. Whichever camera changes, a frame shows what one drawn whole would.
 TEST_F(KeptFrameTest, AFrameOverTheLowestCamerasKeptPictureShowsWhatAWholeFrameWould) {
     OffscreenContext::Ensure();
-    const Ref<Camera> lower = AddCamera();
-    lower->depth = -1;
-    lower->backgroundColor = Color::Blue;
-    lower->cullingMask = LayerMask::Of({"Default"});
-    const Ref<Camera> upper = AddCamera();
-    upper->clearFlags = CameraClearFlags::Depth;
-    upper->cullingMask = LayerMask::Of({"UI"});
+    const auto [lower, upper] = AddLowerAndUpperCameras();
     const Ref<SpriteRenderer> sky = SpawnSprite("Test/halves", {-0.4f, 0.1f, 0});
     sky->GetTransform()->SetLocalScale(Vector3::One * 0.7f);
     const Ref<SpriteRenderer> island = SpawnSprite("Test/red", {0.2f, 0, 0});
@@ -188,6 +195,35 @@ TEST_F(KeptFrameTest, AFrameOverTheLowestCamerasKeptPictureShowsWhatAWholeFrameW
         EXPECT_FALSE(Graphics::DrawFrame(target)) << step.change;
         EXPECT_TRUE(SameAsAWholeFrame(target)) << step.change;
     }
+}
+
+// A lowest camera that draws the same only for a moment, as a board's between two moves, has no picture kept, which
+// would take a frame drawn whole each time; once it has drawn the same for half a second, one frame is drawn whole and
+// its picture kept, and the frames after draw nothing.
+TEST_F(KeptFrameTest, TheLowestCamerasPictureIsKeptOnlyOnceItHasDrawnTheSameForAWhile) {
+    OffscreenContext::Ensure();
+    AddLowerAndUpperCameras();
+    const Ref<SpriteRenderer> piece = SpawnSprite("Test/halves", {-0.4f, 0.1f, 0});
+    SpawnSprite("Test/red", {0.2f, 0, 0})->Entity()->SetLayer(Layers::UI);
+    const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
+    ASSERT_TRUE(Graphics::DrawFrame(target));
+
+    for (int move = 1; move <= 3; ++move) {
+        piece->GetTransform()->SetPosition({-0.4f + 0.1f * static_cast<float>(move), 0.1f, 0});
+        EXPECT_TRUE(Graphics::DrawFrame(target)) << "move " << move;
+        int drawn = 0;
+        for (int frame = 0; frame < 20; ++frame) {
+            drawn += Graphics::DrawFrame(target) ? 1 : 0;
+        }
+        EXPECT_EQ(drawn, 0) << "frames drawn whole in the 20 after move " << move;
+        EXPECT_TRUE(SameAsAWholeFrame(target)) << "move " << move;
+    }
+    int drawn = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        drawn += Graphics::DrawFrame(target) ? 1 : 0;
+    }
+    EXPECT_EQ(drawn, 1) << "the frame that keeps the picture";
+    EXPECT_TRUE(SameAsAWholeFrame(target));
 }
 
 // The window's frames are kept for it, so a frame that shows just what the window shows gives it no picture, unless
