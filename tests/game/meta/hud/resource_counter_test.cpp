@@ -107,6 +107,32 @@ TEST_F(ResourceCounterTest, EachLandingParticleStepsTheNumberUp) {
     EXPECT_EQ(Shown(), "110");
 }
 
+// Stars paid before they have flown stay on the counter until they are given back. A reward on its way to the same
+// counter, whether its particles land or it lapses, must not give them back with it: the counter would count down while
+// the stars still flew from it.
+TEST_F(ResourceCounterTest, AFigureHeldForWhatWasPaidOutlastsARewardLandingOrLapsing) {
+    for (const bool lands : {true, false}) {
+        SCOPED_TRACE(lands ? "the reward lands" : "the reward lapses");
+        view->SetAmountImmediate(100);
+        view->AddVisualDebt(-3);
+        view->SetAmount(97);
+        RunSeconds(0.5f);
+        EXPECT_EQ(Shown(), "100");
+        view->SetAmount(102);
+        view->AddVisualDebt(5);
+        RunSeconds(0.3f);
+        if (lands) {
+            view->SubstractVisualDebt(2);
+            view->SubstractVisualDebt(3);
+        }
+        RunSeconds(2);
+        EXPECT_EQ(Shown(), "105");
+        view->SubstractVisualDebt(-3);
+        RunSeconds(1);
+        EXPECT_EQ(Shown(), "102");
+    }
+}
+
 TEST(ResourceArcTest, ElevenPointsBulgeMidwayToTheChosenSide) {
     using ResourceBarComponentUtils::GetPointsResourceParticleAnimation;
     const Vector3 start{0, 0, 0}, end{10, 0, 0}, up{0, 2, 0};

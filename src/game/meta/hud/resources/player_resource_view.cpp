@@ -57,12 +57,19 @@ void PlayerResourceView::SetAmountImmediate(std::int64_t amount) {
     _visualAmount = amount;
     _startingVisualAmount = amount;
     _visualDebt = 0;
+    _heldDebt = 0;
     if (_amountLabel) {
         _amountLabel->SetText(std::to_string(amount));
     }
 }
 
 void PlayerResourceView::AddVisualDebt(std::int64_t debt) {
+    // What is held below nought is kept apart from a reward on its way, so that neither the reward's lapse nor its
+    // landing particles give it back before the flight that took it has ended.
+    if (debt < 0) {
+        _heldDebt += debt;
+        return;
+    }
     _visualDebt += debt;
     _remainingVisualDebtTime = kVisualDebtTime;
 }
@@ -70,7 +77,11 @@ void PlayerResourceView::AddVisualDebt(std::int64_t debt) {
 void PlayerResourceView::SubstractVisualDebt(std::int64_t debt) {
     // A particle that lands after its debt lapsed has been counted already: below nought the number would show more
     // than is held, as the win popup's bar did when its coins landed late on slow frames.
-    _visualDebt = std::max<std::int64_t>(_visualDebt - debt, 0);
+    if (debt < 0) {
+        _heldDebt = std::min<std::int64_t>(_heldDebt - debt, 0);
+    } else {
+        _visualDebt = std::max<std::int64_t>(_visualDebt - debt, 0);
+    }
     _startingVisualAmount = _visualAmount;
     _remainingIncrementAnimationTime = kParticleStepTime;
 }
@@ -110,7 +121,7 @@ void PlayerResourceView::UpdateCount() {
             _visualDebt = 0;
         }
     }
-    const std::int64_t target = _amount - _visualDebt;
+    const std::int64_t target = _amount - _visualDebt - _heldDebt;
     if (_visualAmount == target) {
         return;
     }
@@ -131,7 +142,7 @@ void PlayerResourceView::UpdateCount() {
 
 bool PlayerResourceView::Advance(float& remainingTime) const {
     // A debt below nought holds back a drop that shows as its particles land: its pulse and flash wait until then.
-    if (remainingTime < 0 || _visualDebt < 0) {
+    if (remainingTime < 0 || _heldDebt < 0) {
         return false;
     }
     if (_visualDebt == 0) {

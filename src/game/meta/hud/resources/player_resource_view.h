@@ -53,8 +53,8 @@ private:
     void UpdateCount();
     void UpdateIcon();
     void UpdateBackground();
-    /// Says whether the timer was still running. It stands still while there is a debt, and does not run while the
-    /// debt is below nought.
+    /// Says whether the timer was still running. It stands still while a reward is on its way, and does not run
+    /// while something taken is still held.
     bool Advance(float& remainingTime) const;
 
     Velder::Ref<Velder::Image> _icon;
@@ -65,7 +65,10 @@ private:
     std::int64_t _amount = 0;
     std::int64_t _visualAmount = 0;
     std::int64_t _startingVisualAmount = 0;
+    /// A reward on its way, held back until its particles land or it lapses.
     std::int64_t _visualDebt = 0;
+    /// What has been taken but still shows until what took it has landed; it never lapses.
+    std::int64_t _heldDebt = 0;
     Velder::Color _startBackgroundColor;
     float _remainingIncrementAnimationTime = 0;
     float _startingIncrementAnimationTime = 0.1f;
