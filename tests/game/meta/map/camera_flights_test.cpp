@@ -1,10 +1,12 @@
 #include "engine/core/text/format.h"
 #include "engine/render/camera.h"
+#include "engine/render/colliders/collider.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/window/offscreen_context.h"
@@ -13,6 +15,7 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/hud/buildings/hud_building_actions_controller.h"
 #include "game/meta/hud/hud_tile_map.h"
+#include "game/meta/map/billboards/billboard_controllers.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/dragons_manager.h"
@@ -442,6 +445,64 @@ TEST_P(FocusClearOfTheBarTest, EndsWithWhatItShowsAndItsBubbleBelowTheBar) {
     }
     if (const char* folder = std::getenv("ZARN_SHOTS")) {
         SaveScreenshot(Format("{0}/focus_{1}_{2}.png", folder, index, Name(shape)));
+    }
+}
+
+// After any focus, a bubble over the home island's islet, where the islet stands in view, shows whole across the
+// screen: one that its place would leave partly past the left or right edge steps aside, and one that stands whole
+// where it is stays there.
+TEST_P(FocusClearOfTheBarTest, LeavesEveryBubbleThatShowsWholeAcrossTheScreen) {
+    const auto [index, shape] = GetParam();
+    const Focus& focus = kFocuses[index];
+    SCOPED_TRACE(std::string(focus.name) + " focus at " + Name(shape));
+    Screen::SetResolution(shape.width, shape.height);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    focus.start(*Map());
+    RunSeconds(2);
+    const Ref<Camera> camera = Camera::Main();
+    const auto across = [&](const RectTransform& area, float share) {
+        const std::array<Vector3, 4> corners = area.WorldCorners();
+        const float middle = camera->WorldToScreenPoint((corners[0] + corners[2]) / 2).x;
+        float left = middle;
+        float right = middle;
+        for (const Vector3& corner : corners) {
+            const float x = middle + (camera->WorldToScreenPoint(corner).x - middle) * share;
+            left = std::min(left, x);
+            right = std::max(right, x);
+        }
+        return std::pair(left, right);
+    };
+    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+        const Ref<WorldSpaceBillboardController> bubble =
+            VelderEntity::Find(islet)->GetComponentInChildren<WorldSpaceBillboardController>();
+        ASSERT_TRUE(bubble) << islet;
+        const Ref<Transform> shown = bubble->GetTransform()->Find("Shown");
+        const Ref<Label> word = shown->Find("Label")->GetComponent<Label>();
+        const auto [bubbleLeft, bubbleRight] = across(*shown->Find("Bubble").As<RectTransform>(), 1);
+        const auto [wordLeft, wordRight] =
+            across(*word->GetTransform().As<RectTransform>(),
+                   std::min(1.f, word->PreferredWidth() / word->GetTransform().As<RectTransform>()->GetRect().width));
+        const float left = std::min(bubbleLeft, wordLeft);
+        const float right = std::max(bubbleRight, wordRight);
+        const float width = static_cast<float>(shape.width);
+        // Where its islet's place stands out of view, the bubble goes with it.
+        float placeLeft = width;
+        float placeRight = 0;
+        for (const Vector3& corner : BoxCorners(VelderEntity::Find(islet)->GetComponent<Collider>()->WorldBounds())) {
+            const float x = camera->WorldToScreenPoint(corner).x;
+            placeLeft = std::min(placeLeft, x);
+            placeRight = std::max(placeRight, x);
+        }
+        if (std::min(placeRight, width) - std::max(placeLeft, 0.f) < right - left) {
+            continue;
+        }
+        EXPECT_GE(left, 0) << islet << "'s \"" << word->Text() << "\" at " << left << " to " << right;
+        EXPECT_LE(right, width) << islet << "'s \"" << word->Text() << "\" at " << left << " to " << right;
+        if (left > 9 && right < width - 9) {
+            const float apart = Vector3::Distance(bubble->GetTransform()->LocalPosition(), bubble->OwnPlace());
+            EXPECT_LT(apart, 0.05f) << islet << "'s bubble stands whole, and need not step aside";
+        }
     }
 }
 

@@ -3,12 +3,21 @@
 #include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/camera.h"
+#include "engine/render/colliders/collider.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/ui/graphics/graphic.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/collections/pooling/velder_object_pool.h"
 #include "game/meta/map/billboards/billboards_controller.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/i_camera_controller.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
 
 using namespace Velder;
 
@@ -20,6 +29,11 @@ void BaseBillboardController::Describe(TypeBuilder<BaseBillboardController>& typ
 }
 VELDER_REGISTER(BaseBillboardController);
 VELDER_REGISTER(WorldSpaceBillboardController);
+
+void WorldSpaceBillboardController::Describe(TypeBuilder<WorldSpaceBillboardController>& type) {
+    type.Field("_wholeOnScreen", &WorldSpaceBillboardController::_wholeOnScreen);
+    type.Field("_screenMargin", &WorldSpaceBillboardController::_screenMargin);
+}
 VELDER_REGISTER(ScreenSpaceBillboardController);
 
 void BaseBillboardController::OnAwake() {
@@ -94,6 +108,91 @@ void WorldSpaceBillboardController::OnLateUpdate() {
         GetTransform()->SetRotation(Quaternion::LookRotation(direction));
     }
     ScaleBillboard();
+    if (_wholeOnScreen) {
+        KeepWholeOnScreen(*camera);
+    }
+}
+
+void WorldSpaceBillboardController::KeepWholeOnScreen(const Velder::Camera& camera) {
+    const Ref<Transform> transform = GetTransform();
+    // Back to its own place first, unless it was placed anew since it stepped aside.
+    if (_aside && transform->LocalPosition() == _steppedTo) {
+        transform->SetLocalPosition(_ownPlace);
+    }
+    _aside = false;
+    _ownPlace = transform->LocalPosition();
+
+    // What it shows across the screen: every picture, and every word as wide as it reads about its middle.
+    float left = std::numeric_limits<float>::infinity();
+    float right = -left;
+    for (const Ref<Graphic>& graphic : Entity()->GetComponentsInChildren<Graphic>()) {
+        const Ref<RectTransform> area = graphic->GetTransform().As<RectTransform>();
+        if (!area || graphic->GetColor().a <= 0) {
+            continue;
+        }
+        const std::array<Vector3, 4> corners = area->WorldCorners();
+        float share = 1;
+        if (const Ref<Label> word = graphic.As<Label>()) {
+            const float width = area->GetRect().width;
+            share = word->Text().empty() || width <= 0 ? 0 : std::min(1.f, word->PreferredWidth() / width);
+        }
+        if (share <= 0) {
+            continue;
+        }
+        for (const std::size_t edge : {std::size_t{0}, std::size_t{1}}) {
+            const Vector3 low = corners[edge];
+            const Vector3 high = corners[edge + 2];
+            const Vector3 middle = (low + high) / 2;
+            for (const Vector3& corner : {Vector3::Lerp(middle, low, share), Vector3::Lerp(middle, high, share)}) {
+                const float x = camera.WorldToScreenPoint(corner).x;
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    const float screen = static_cast<float>(Screen::Width());
+    if (!(left < right) || screen <= 0) {
+        return;
+    }
+    float step = 0;
+    if (right - left > screen - 2 * _screenMargin) {
+        step = screen / 2 - (left + right) / 2;
+    } else if (left < _screenMargin) {
+        step = _screenMargin - left;
+    } else if (right > screen - _screenMargin) {
+        step = screen - _screenMargin - right;
+    }
+    // No farther than keeps some of it over what it belongs to, as that is seen: it follows that out of view.
+    float lowest = left;
+    float highest = right;
+    // That is where a tap counts for it, or else what it draws.
+    if (const Ref<VelderEntity> target = Target) {
+        std::vector<Bounds> parts;
+        if (const Ref<Collider> tapped = target->GetComponent<Collider>()) {
+            parts.push_back(tapped->WorldBounds());
+        } else {
+            for (const Ref<Renderer>& part : target->GetComponentsInChildren<Renderer>()) {
+                parts.push_back(part->WorldBounds());
+            }
+        }
+        for (const Bounds& part : parts) {
+            for (const Vector3& corner : BoxCorners(part)) {
+                const float x = camera.WorldToScreenPoint(corner).x;
+                lowest = std::min(lowest, x);
+                highest = std::max(highest, x);
+            }
+        }
+    }
+    step = std::clamp(step, std::min(0.f, lowest - right), std::max(0.f, highest - left));
+    const Vector3 here = transform->Position();
+    const Vector3 across = camera.GetTransform()->Right();
+    const float pixelsAUnit = camera.WorldToScreenPoint(here + across).x - camera.WorldToScreenPoint(here).x;
+    if (std::abs(step) < 0.01f || std::abs(pixelsAUnit) < 1e-4f) {
+        return;
+    }
+    transform->SetPosition(here + across * (step / pixelsAUnit));
+    _aside = true;
+    _steppedTo = transform->LocalPosition();
 }
 
 void ScreenSpaceBillboardController::Initialize(const Ref<ICameraController>& cameraController) {

@@ -54,15 +54,29 @@ private:
     std::vector<Velder::Ref<Velder::Transform>> _childs;
 };
 
-/// Stands in the world, and tilts to face the camera.
+/// Stands in the world, and tilts to face the camera. One kept whole on screen steps aside from its own place where it
+/// would stand past the left or right edge, as far as keeps some of it over what it belongs to.
 class WorldSpaceBillboardController final : public BaseBillboardController {
 public:
+    static void Describe(Velder::TypeBuilder<WorldSpaceBillboardController>& type);
+
     using BaseBillboardController::Initialize;
     void Initialize(const Velder::Ref<ICameraController>& cameraController, Velder::RenderMode renderMode,
                     const std::string& sortingLayer, int sortingOrder) override;
 
+    /// Where it stands when it need not step aside, in its parent's space.
+    Velder::Vector3 OwnPlace() const { return _aside ? _ownPlace : GetTransform()->LocalPosition(); }
+
 private:
     void OnLateUpdate() override;
+    void KeepWholeOnScreen(const Velder::Camera& camera);
+
+    bool _wholeOnScreen = false;
+    /// In pixels, kept free at each side.
+    float _screenMargin = 8;
+    bool _aside = false;
+    Velder::Vector3 _ownPlace;
+    Velder::Vector3 _steppedTo;
 };
 
 /// Lies on a screen canvas, over the place where its target is seen.
