@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
@@ -84,6 +85,15 @@ float FrameFitsList::LeastHeight() const {
 }
 
 void FrameFitsList::LateUpdate() {
+    // A screen turned in this frame: the canvas takes the new shape first, which it otherwise takes only as it is
+    // drawn, so that the window is not fitted for one frame to the shape that the screen had, a window turned across
+    // standing as short as upright.
+    if (Screen::Size() != _fittedFor) {
+        _fittedFor = Screen::Size();
+        if (const Ref<Canvas> canvas = GetComponentInParent<Canvas>()) {
+            canvas->RootCanvas()->FitToScreen();
+        }
+    }
     // The window's own layout first, as the screen's shape asks for it, so that the fit starts from its height.
     if (const Ref<UprightPosition> upright = GetComponent<UprightPosition>()) {
         upright->FollowTheParentsShape();

@@ -61,4 +61,6 @@ private:
     Velder::Weak<Velder::RecyclingView> _showing;
     float _glideFrom = 0;
     float _glided = -1;
+    /// The screen's size that the window was last fitted on.
+    Velder::Vector2 _fittedFor;
 };

@@ -228,6 +228,40 @@ TEST_F(NewsPopupTest, UprightTheInboxStandsOnlyAsTallAsItsMessagesNeed) {
     }
 }
 
+// Upright, on phones and tablets, a lone message stands in a window only as tall as it needs, as on a square screen,
+// rather than at the top of a window reaching down to the height that a wide screen gives the inbox, over an empty
+// band; the empty inbox's word keeps its room.
+TEST_F(NewsPopupTest, UprightALoneMessageStandsInAWindowOnlyAsTallAsItNeeds) {
+    const Ref<NewsModel> lone = Make<NewsModel>();
+    NewsModelParser(lone).Parse(JsonValue(R"([{"message_id": "gift", "tags": [],
+        "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
+                    "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY"}}])"));
+    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+    const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+    list->BuildList(Make<NewsManager>(lone, nullptr), nullptr);
+    const Ref<ScrollViewNews> empty = Open();
+    empty->BuildList(Make<NewsManager>(Make<NewsModel>(), nullptr), nullptr);
+    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
+        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
+    };
+    for (const auto [width, height] : {std::pair{720, 1280}, {1080, 2340}, {1536, 2048}, {1600, 2560}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        ASSERT_TRUE(Row(list, 0)) << shape;
+        const float unit = onScreen(Row(list, 0)).width / Row(list, 0)->GetComponent<RectTransform>()->Size().x;
+        const float below = onScreen(Row(list, 0)).y - onScreen(list->Entity()).y;
+        EXPECT_GE(below, 0) << shape;
+        EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
+        const Ref<VelderEntity> word =
+            empty->GetComponentInParent<NewsPopup>()->Entity()->GetTransform()->Find("Frame/Content/Empty")->Entity();
+        ASSERT_TRUE(word->IsActiveSelf()) << shape;
+        EXPECT_TRUE(onScreen(empty->Entity()).Contains(onScreen(word).Center())) << shape;
+        EXPECT_GE(onScreen(empty->Entity()).height, onScreen(word).height) << shape;
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 // On a square screen, which has the room, three messages stand whole in a window as tall as they need, where the
 // window that a wide screen gives them cut the third at its foot and a fourth message showed nothing of itself below
 // it; with four the window stands a little taller, and the fourth shows the top of its row under the third, that the
