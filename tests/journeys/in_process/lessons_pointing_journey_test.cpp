@@ -326,8 +326,8 @@ TEST_P(RequiredDragonLessonJourney, WithAnotherEggInTheHatcheryTheMentorSaysToOp
 }
 
 // The window turned to the other shape while the lesson shows the mission: its row stays where the list puts it at
-// the new shape, from the list's left on the screen, not with its left edge at the screen's middle, where it had stood
-// after the window and its list took their new places; and the hand stays at its dragon.
+// the new shape, whole on the screen, not with its left edge at the screen's middle, where the list had placed it on
+// the lesson's overlay, nor as wide as the list across, upright; and the hand stays at its dragon.
 TEST_P(RequiredDragonLessonJourney, AfterTheWindowTurnsTheMissionsRowStaysInItsListAndTheHandAtItsDragon) {
     const NeededDragon& lesson = GetParam();
     GameDriver& game = OpenTheMissions(3);
@@ -340,7 +340,8 @@ TEST_P(RequiredDragonLessonJourney, AfterTheWindowTurnsTheMissionsRowStaysInItsL
     const Ref<VelderEntity> dragon = Only(lesson.dragon);
     ASSERT_TRUE(row && hand && dragon);
     const Rect shown = OnScreen(row);
-    EXPECT_TRUE(shown.x >= 0 && shown.x < turned.x / 4 && shown.y >= 0 && shown.YMax() <= turned.y)
+    EXPECT_TRUE(shown.x >= 0 && shown.x < turned.x / 4 && shown.XMax() <= turned.x && shown.y >= 0 &&
+                shown.YMax() <= turned.y)
         << "the row at " << Testing::Describe(shown);
     const Rect pointing = OnScreen(hand);
     EXPECT_LE(Gap(pointing, OnScreen(dragon)), std::max(pointing.width, pointing.height) / 4)

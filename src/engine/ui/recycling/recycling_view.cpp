@@ -238,7 +238,20 @@ Ref<ItemViewsHolder> RecyclingView::TakeHolder(int itemIndex) {
     return holder;
 }
 
+void RecyclingView::PlaceVisibleCells() {
+    for (const Ref<ItemViewsHolder>& holder : _visible) {
+        if (holder->itemIndex < _itemCount) {
+            PlaceCell(*holder);
+        }
+    }
+}
+
 void RecyclingView::PlaceCell(const ItemViewsHolder& holder) {
+    // A cell lifted onto another parent, as a lesson lifts what it points at over its shade, stands where it was
+    // lifted to: the content's places would put it elsewhere on that parent.
+    if (holder.root->Parent() != Ref<Transform>(_scroll->content)) {
+        return;
+    }
     const RecyclingParams& params = BaseParams();
     const int along = _metrics.along;
     const int across = 1 - along;

@@ -48,6 +48,9 @@ public:
     int VisibleItemsCount() const { return static_cast<int>(_visible.size()); }
     /// The parent of the cells.
     Ref<RectTransform> Content() const;
+    /// Places its visible cells where the view's present shape puts them, as it does when that shape changes: a cell
+    /// that was lifted elsewhere for a while, and left alone there, takes its place again once it is back.
+    void PlaceVisibleCells();
 
 protected:
     explicit RecyclingView(bool isGrid) : _isGrid(isGrid) {}

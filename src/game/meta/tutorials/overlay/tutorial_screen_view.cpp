@@ -10,6 +10,7 @@
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/ui/recycling/recycling_view.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/device/locale/localization.h"
@@ -367,6 +368,10 @@ void TutorialScreenView::HideElementHightlighted() {
         element->GetTransform()->SetSiblingIndex(_objectToPointSiblingIndex);
     }
     element->SetLayerRecursively(_objectToPointLayer);
+    // A list's cell takes the place that the list gives it now, which the screen's shape may have changed meanwhile.
+    if (const Ref<RecyclingView> list = element->GetComponentInParent<RecyclingView>()) {
+        list->PlaceVisibleCells();
+    }
 }
 
 void TutorialScreenView::ShowMentor(const Ref<TutorialStepTypeModel>& step, bool centerOnScreen) {
