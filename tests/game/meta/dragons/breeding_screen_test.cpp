@@ -42,6 +42,7 @@
 #include "support/screen_extent.h"
 #include <set>
 #include <tuple>
+#include <utility>
 
 using namespace Velder;
 using Side = ScreenControllerBreedingView::SidePosition;
@@ -820,4 +821,31 @@ TEST_F(BreedingScreenTest, ALessonsChildIsBredOnlyOnceTheLessonHasNamedBothParen
         stack->PopUntil(0);
         RunFrames(10);
     }
+}
+
+// While a breeding runs, its timer stands over the button that finishes it at once, clear of it on a square screen and
+// on those near it, where the canvas's scale had left about four pixels between them ("Acabar" under the bar at
+// 900x900); on every other shape the timer stands where it stood, in the canvas's units.
+TEST_F(BreedingScreenTest, TheTimerStandsClearOfTheFinishButtonOnASquareScreenAndWhereItStoodElsewhere) {
+    OpenBreeding();
+    ASSERT_TRUE(Shown("Breeding/Progress"));
+    ASSERT_TRUE(Shown("Breeding/SpeedUp"));
+    // How far the timer stands above the button, in pixels and in the canvas's units.
+    const auto apart = [&](int width, int height) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const float pixels =
+            Testing::DrawnUiArea(At("Breeding/Progress")).y - Testing::DrawnUiArea(At("Breeding/SpeedUp")).YMax();
+        return std::pair{pixels, pixels / front->GetComponent<CanvasScaler>()->ScaleFor(Screen::Size())};
+    };
+    const float across = apart(1280, 720).second;
+    EXPECT_GT(across, 0);
+    for (const auto& [width, height] : std::vector<Size>{{960, 900}, {900, 900}, {900, 960}, {900, 1000}}) {
+        EXPECT_GE(apart(width, height).first, 12) << width << "x" << height;
+    }
+    for (const auto& [width, height] :
+         std::vector<Size>{{2560, 1080}, {1024, 768}, {768, 1024}, {720, 1280}, {1536, 2048}, {1080, 2340}}) {
+        EXPECT_NEAR(apart(width, height).second, across, 0.1f) << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
 }
