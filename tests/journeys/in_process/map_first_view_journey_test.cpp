@@ -1259,10 +1259,11 @@ TEST_F(InProcessJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTh
         const Rect screen = Rect::MinMax({}, Screen::Size());
         const OpeningIslands seen = OpeningIslandsOnScreen();
         const Rect bar = Testing::DrawnUiArea(Only("GUI_HUDCore/ResourceBar"));
-        // The buttons below the islands: along the bottom, and the column at the left under islands that reach it.
+        // The buttons below the islands: along the bottom, and the column at the left under islands that reach it,
+        // where it has not risen above them, under the settings, as it does towards square.
         float buttonsTop = 0;
         for (const auto& [name, button] : FeatureButtons()) {
-            if (name != "SettingsButton" && button.XMax() > std::max(seen.row.x, 0.f)) {
+            if (name != "SettingsButton" && button.XMax() > std::max(seen.row.x, 0.f) && button.y < seen.row.YMax()) {
                 buttonsTop = std::max(buttonsTop, button.YMax());
             }
         }
@@ -1386,6 +1387,33 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
         EXPECT_EQ(whole, shape.x / shape.y >= kUprightRowFrom ? 3 : 2) << at;
         EXPECT_GT(right - left, 0.95f * screen.width) << "the islands from " << left << " to " << right << at;
     }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// On a square screen, and a pixel either side of square, the dragons map's islands stand in the middle across, as much
+// sky at their left as at their right: the column of missions and news, which has risen under the settings there, no
+// longer keeps them aside. From 4:3 to square they come there step by step.
+TEST_F(InProcessJourney, OnASquareScreenTheDragonsMapsIslandsStandInTheMiddleAcross) {
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    float last = 0;
+    for (const Vector2 shape : {Vector2{900, 900}, {901, 900}, {900, 901}, {1000, 1000}, {1001, 1000}, {1000, 1001}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        const Rect row = OpeningIslandsOnScreen().row;
+        const std::string at = " at " + Testing::ShapeName(shape) + ": " + Testing::Describe(row);
+        const float left = row.x;
+        const float right = shape.x - row.XMax();
+        EXPECT_GT(left, 0) << at;
+        EXPECT_GT(right, 0) << at;
+        EXPECT_LT(std::abs(left - right), 12) << "sky at the left " << left << " and at the right " << right << at;
+        last = left - right;
+    }
+    // Halfway from 4:3 to square, halfway there.
+    Screen::SetResolution(1170, 1000);
+    game.Run(1);
+    const Rect halfway = OpeningIslandsOnScreen().row;
+    const float apart = halfway.x - (1170 - halfway.XMax());
+    EXPECT_GT(apart, last) << Testing::Describe(halfway);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

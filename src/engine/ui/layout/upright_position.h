@@ -43,11 +43,12 @@ public:
 
     /// Takes at once the place that the parent's shape asks for, as it otherwise does at the end of each frame.
     void FollowTheParentsShape();
+    /// Whether it has a `square` place to go to across.
+    bool HasASquarePlace() const;
 
 private:
     void Awake() override;
     void LateUpdate() override;
-    bool HasASquarePlace() const;
     /// Where it stands across on the shape that it follows now.
     Vector2 PlaceAcross() const;
 

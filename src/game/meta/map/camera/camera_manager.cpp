@@ -146,6 +146,7 @@ void CameraManager::ReadHudScaler() {
     _hudNarrowestWidth = scaler->narrowestWidth;
     for (const Ref<UprightPosition>& button : hud->GetComponentsInChildren<UprightPosition>(true)) {
         _hudUprightFrom = std::max(_hudUprightFrom, button->From());
+        _hudColumnRisesAtSquare = _hudColumnRisesAtSquare || button->HasASquarePlace();
     }
 }
 
@@ -317,7 +318,14 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
     // Upright as the HUD's buttons are, which keep their places across a little way past square.
     const bool upright = screen.y > screen.x && CanvasScaler::UprightShare(screen) > _hudUprightFrom;
     // In shares of the screen's height, as the view's own height scales them into the world.
-    const Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
+    Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
+    // A column of buttons that rises from 4:3 to square, up under the settings, leaves the islands beside it room to
+    // come to the middle, and the whole width from square to its upright turn. They come as it clears their height,
+    // slowly at first: the buttons rise from the side's middle, level with the islands' signs.
+    if (!upright && _hudColumnRisesAtSquare) {
+        const float risen = CanvasScaler::SquareShare(screen);
+        clearance.z *= 1 - risen * risen;
+    }
     const bool behind = _openingBehindTop > islands.YMax();
     const float whole = std::max(_openingBehindTop, islands.YMax()) - islands.y;
     // Where the view has room for the islands, about its centre in world units.

@@ -326,6 +326,8 @@ private:
     /// How far a screen turns from square towards an upright tablet's before the HUD's buttons take their upright
     /// places, read from `_hud` with the scaler: the clearances change there with them.
     float _hudUprightFrom = 0;
+    /// Whether the HUD's column of buttons at the left rises to a place of its own from 4:3 to square, read with it.
+    bool _hudColumnRisesAtSquare = false;
     bool _squareUpright = false;
     /// While `_squareUpright`, how far what the cutscene shows reaches from the middle of its view; 0 for unknown.
     float _subjectReach = 0;
