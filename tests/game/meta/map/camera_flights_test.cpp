@@ -397,7 +397,17 @@ const Focus kFocuses[] = {
 
 constexpr Shape kFocusShapes[] = {{1280, 720}, {2560, 1080}, {900, 900}, kUpright, {1536, 2048}, {1080, 2340}};
 
-class FocusClearOfTheBarTest : public MapFlightsTest, public testing::WithParamInterface<std::tuple<int, Shape>> {};
+class FocusClearOfTheBarTest : public MapFlightsTest, public testing::WithParamInterface<std::tuple<int, Shape>> {
+protected:
+    /// On the map at that shape with eggs ready, the focus started and landed.
+    void Land(const Focus& focus, Shape shape) {
+        Screen::SetResolution(shape.width, shape.height);
+        OpenWithEggsReady();
+        RunSeconds(1);
+        focus.start(*Map());
+        RunSeconds(2);
+    }
+};
 
 // A focus on the hatchery, the breeding ground, a habitat or a dragon ends with what it shows and the bubble over it
 // below the HUD's top bar. Upright, where a focus on the home island had its islet under the bar, the view stands the
@@ -407,11 +417,7 @@ TEST_P(FocusClearOfTheBarTest, EndsWithWhatItShowsAndItsBubbleBelowTheBar) {
     const auto [index, shape] = GetParam();
     const Focus& focus = kFocuses[index];
     SCOPED_TRACE(std::string(focus.name) + " focus at " + Name(shape));
-    Screen::SetResolution(shape.width, shape.height);
-    OpenWithEggsReady();
-    RunSeconds(1);
-    focus.start(*Map());
-    RunSeconds(2);
+    Land(focus, shape);
     Ref<VelderEntity> shown;
     if (focus.shown == nullptr) {
         shown = Map()->DragonsManager->GetDragonInstance(1);
@@ -455,11 +461,7 @@ TEST_P(FocusClearOfTheBarTest, LeavesEveryBubbleThatShowsWholeAcrossTheScreen) {
     const auto [index, shape] = GetParam();
     const Focus& focus = kFocuses[index];
     SCOPED_TRACE(std::string(focus.name) + " focus at " + Name(shape));
-    Screen::SetResolution(shape.width, shape.height);
-    OpenWithEggsReady();
-    RunSeconds(1);
-    focus.start(*Map());
-    RunSeconds(2);
+    Land(focus, shape);
     const Ref<Camera> camera = Camera::Main();
     const auto across = [&](const RectTransform& area, float share) {
         const std::array<Vector3, 4> corners = area.WorldCorners();
