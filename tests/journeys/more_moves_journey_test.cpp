@@ -28,10 +28,10 @@ constexpr const char* kToTheOffer = "wait Accept\n"
 
 class MoreMovesJourney : public Journey {
 protected:
-    /// Level 15 is won in about one game of three, and which games turns over when the automatic player's moves come a
-    /// frame sooner or later: on this seed it runs out of moves at 50 to 70 frames a second with two to four of the
-    /// four cookies still to bring down, where the first seed left one at 65 and won at 50.
-    std::string Options() const { return StoryMapPlayer(kPlayer) + " --seed 14"; }
+    /// Level 15 is won in about one game of two, and which games turns over when the automatic player's moves come a
+    /// frame sooner or later: on this seed it runs out of moves at 50, 60 and 70 frames a second, where the seed before
+    /// won at 50 once the board held nine cookies, and the first left one cookie at 65 and won at 50.
+    std::string Options() const { return StoryMapPlayer(kPlayer) + " --seed 4"; }
 };
 
 } // namespace

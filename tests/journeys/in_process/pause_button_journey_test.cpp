@@ -89,8 +89,8 @@ TEST_F(InProcessJourney, ThePauseMenuOpenAsTheLevelIsWonFoldsAwayWithItsButton) 
 // bring the level back with its pause button, whose menu opens again.
 TEST_F(InProcessJourney, ThePauseMenuOpenAsTheMovesRunOutFoldsAwayBeforeTheOfferOfMore) {
     // Level 15, past the mentor's line on its cookies, with a seed on which the automatic player runs out of moves at
-    // 50 to 70 frames a second; the one before won the level at 50 and 70.
-    seed = 12;
+    // 50, 60 and 70 frames a second; the one before won the level at 60 once the board held nine cookies.
+    seed = 3;
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
     Do(game, {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
               "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5",

@@ -121,8 +121,9 @@ TEST_F(ShippedLevelsTest, EveryColourGoalAsksForSomeOfEachOfItsColours) {
 
 // A broken wish cookie counts for its goal only by chance, and no generator of these boards makes more of them: a
 // board that holds hardly more cookies than the goal asks for leaves the goal short in many games, once every cookie
-// is broken, and then neither a move nor a bought one can meet it. Each board holds enough that its goal is met in at
-// least 19 games of 20 by the cookies alone.
+// is broken, and then neither a move nor a bought one can meet it. Each board holds enough that its goal is met by the
+// cookies alone in all but 3 games of 200 or fewer: 7 cookies for 4, or 3 for 2 at nine in ten, leave it short about
+// once in 30 games.
 TEST_F(ShippedLevelsTest, EveryWishCookieGoalCanBeMetByTheCookiesOnItsBoardNearlyAlways) {
     int goals = 0;
     for (int number = 1; number <= levelCount; ++number) {
@@ -152,7 +153,7 @@ TEST_F(ShippedLevelsTest, EveryWishCookieGoalCanBeMetByTheCookiesOnItsBoardNearl
                 }
                 met += ways * std::pow(counts, counted) * std::pow(1 - counts, cookies - counted);
             }
-            EXPECT_GE(met, 0.95) << "level " << number << ": " << cookies << " cookies for " << asked;
+            EXPECT_GE(met, 0.985) << "level " << number << ": " << cookies << " cookies for " << asked;
         }
     }
     EXPECT_GE(goals, 5);
