@@ -1,3 +1,4 @@
+#include "../journey.h"
 #include "in_process_journey.h"
 #include "screen_areas.h"
 
@@ -5,9 +6,13 @@
 #include "engine/render/camera.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -15,12 +20,14 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <tuple>
 #include <utility>
 #include <vector>
 
 using namespace Velder;
+using Tessaro::Dependency::Services;
 
 namespace {
 
@@ -193,6 +200,52 @@ TEST_F(InProcessJourney, TheFirstLevelsBubbleStaysClearWhenTheWindowTurnsDuringT
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+// Beside a board seven cells wide, as level 21's, the mentor's bubble has room only in a column beside the board: the
+// clock's lesson stands there in a frame as wide as the column, in five lines at most, the mentor shorter for it, or
+// else over or under the board, at every shape and in both languages, where at 16:9 the narrowest frame broke it
+// into a column of eight lines of a word or two, nine in Spanish. It still covers nothing that the player must see.
+class ClocksLessonJourney : public InProcessJourney,
+                            public ::testing::WithParamInterface<std::tuple<std::string, Vector2>> {};
+
+TEST_P(ClocksLessonJourney, ReadsInFiveLinesAtMostBesideABoardSevenCellsWide) {
+    const auto& [language, shape] = GetParam();
+    const Testing::fs::path player = GameDirectory().parent_path() / "before_level_21.json";
+    std::ofstream(player) << Testing::PlayerBeforeLevel(21);
+    GameDriver& game = Start("narrative", player.string());
+    const auto languages = Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    languages->SetCurrentLanguage(language);
+    Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(3);
+    game.Tap("BattleButton");
+    game.Wait("LevelStartPopup/Play");
+    game.Tap("LevelStartPopup/Play");
+    game.Wait("SpeechBubble/Tap");
+    game.Run(1.5f);
+    const std::string name = ShapeName(shape) + " in " + language;
+    ExpectTheBubbleClear(name);
+    const Ref<VelderEntity> text = Only("SpeechBubble/Frame/Text");
+    const Ref<Label> label = text ? text->GetComponent<Label>() : nullptr;
+    ASSERT_TRUE(label) << name;
+    EXPECT_EQ(label->Text().starts_with("Beat"), language == "en") << name << ": \"" << label->Text() << "\"";
+    const float width = label->GetRectTransform()->Size().x;
+    const float lines =
+        TextLayout::Measure(label->Text(), label->Style(), width).y / TextLayout::Measure("Ag", label->Style()).y;
+    EXPECT_LE(std::lround(lines), 5) << name << ": \"" << label->Text() << "\" in a frame " << width << " units wide";
+    languages->SetCurrentLanguage("en");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, ClocksLessonJourney,
+                         ::testing::Combine(::testing::Values(std::string("en"), std::string("es")),
+                                            ::testing::Values(Vector2{1280, 720}, Vector2{2560, 1080},
+                                                              Vector2{1024, 768}, Vector2{900, 900},
+                                                              Vector2{720, 1280})),
+                         [](const ::testing::TestParamInfo<std::tuple<std::string, Vector2>>& screen) {
+                             return std::get<0>(screen.param) + "_" + ShapeName(std::get<1>(screen.param));
+                         });
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardMentorJourney,
                          ::testing::Combine(::testing::Values(std::string("narrative"), std::string("dragons")),

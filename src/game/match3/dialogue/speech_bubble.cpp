@@ -104,11 +104,18 @@ constexpr float kLeastSpikeBelowTheFrame = 16;
 constexpr float kNarrowestLowerFrame = 1.4f;
 constexpr float kLowerFrameStep = 0.1f;
 constexpr int kLowerFrames = 11;
-/// The narrower and taller frames tried after those, widest first, as multiples of the authored width: at 4:3 a board
-/// nine cells wide leaves beside it a column narrower than the authored frame, between the dragon's charge and the
-/// speaker's head.
+/// The frames as high as their lines need tried after those, widest first, as multiples of the authored width, from
+/// just narrower than the narrowest lower frame to narrower than the authored one: at 4:3 a board nine cells wide
+/// leaves beside it a column narrower than the authored frame, between the dragon's charge and the speaker's head,
+/// and beside a board seven cells wide a column a little wider than it, where the authored frame cannot hold a long
+/// line.
+constexpr float kWidestTallerFrame = kNarrowestLowerFrame;
 constexpr float kNarrowerFrameStep = 0.05f;
-constexpr int kNarrowerFrames = 8;
+constexpr int kNarrowerFrames = 16;
+/// The most lines that a line of the dialogue is broken into in a frame of another shape while any frame of that many
+/// lines or fewer finds a clear place, the speaker stood shorter if he must: beside a board seven cells wide the
+/// narrowest frames would break a line into a column of one or two words.
+constexpr int kMostLines = 5;
 /// The shares of his height that the speaker is stood at, tallest first, where no frame stands clear above him at his
 /// full height.
 constexpr std::array kSpeakerShares{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, Character::kShortestShare};
@@ -207,19 +214,26 @@ void SpeechBubble::KeepClear() {
     const Vector2 start = FramePlaceOnTheView();
     std::optional<Fit> best;
     float bestShare = _speakerShare;
-    for (const float share : kSpeakerShares) {
-        if (share > _speakerShare + 0.001f) {
-            continue;
+    // Frames whose lines read whole first, at every height of the speaker; only where none of them stands clear, any
+    // frame.
+    for (const bool readable : {true, false}) {
+        for (const float share : kSpeakerShares) {
+            if (share > _speakerShare + 0.001f) {
+                continue;
+            }
+            if (speaker) {
+                speaker->StandNoTallerThan(share);
+            }
+            const Fit fit = FitFrame(start, readable);
+            if (!best || fit.covered < best->covered - 0.5f) {
+                best = fit;
+                bestShare = share;
+            }
+            if (!speaker || best->covered < 0.5f) {
+                break;
+            }
         }
-        if (speaker) {
-            speaker->StandNoTallerThan(share);
-        }
-        const Fit fit = FitFrame(start);
-        if (!best || fit.covered < best->covered - 0.5f) {
-            best = fit;
-            bestShare = share;
-        }
-        if (!speaker || best->covered < 0.5f) {
+        if (best->covered < 0.5f) {
             break;
         }
     }
@@ -279,7 +293,7 @@ std::vector<Rect> SpeechBubble::StandFrame(Vector2 place, const std::optional<Re
     return parts;
 }
 
-SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start) {
+SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, bool readable) {
     const Ref<RectTransform> stage = GetComponent<RectTransform>();
     const Vector2 size = stage->Size();
     const std::optional<Rect> him = SpeakerOnScreen();
@@ -296,20 +310,22 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start) {
     };
     // The authored frame first, then lower and wider ones, then narrower and taller ones, until one stands clear with
     // its line of sight.
-    Fit best;
+    std::optional<Fit> best;
     for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames; ++shape) {
-        TakeShape(shape);
+        if (TakeShape(shape) > kMostLines && readable && shape > 0) {
+            continue;
+        }
         atTheStart = StandFrameAt(start);
         const Vector2 place = NearestClearPlace(start, areas, standAt, frameAt);
         const float covered = AreaCovered(standAt(place), areas);
-        if (shape == 0 || covered < best.covered) {
-            best = {shape, place, covered};
+        if (!best || covered < best->covered) {
+            best = Fit{shape, place, covered};
         }
         if (covered < 0.5f) {
             break;
         }
     }
-    return best;
+    return *best;
 }
 
 void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubble, std::vector<Rect>& points) {
@@ -326,9 +342,9 @@ void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubbl
     }
 }
 
-void SpeechBubble::TakeShape(int shape) {
+int SpeechBubble::TakeShape(int shape) {
     if (!frame) {
-        return;
+        return 0;
     }
     const Ref<RectTransform> text = label ? label->GetRectTransform() : nullptr;
     if (shape == 0 || !text) {
@@ -337,13 +353,14 @@ void SpeechBubble::TakeShape(int shape) {
             text->SetOffsetMin(_textMargins.first);
             text->SetOffsetMax(_textMargins.second);
         }
-        return;
+        return 0;
     }
     // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
     // narrower one as high as its lines take it.
     const bool lower = shape <= kLowerFrames;
-    const float width = lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
-                              : _frameSize.x * (1 - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
+    const float width =
+        lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
+              : _frameSize.x * (kWidestTallerFrame - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
     const float across = width - _textMargins.first.x + _textMargins.second.x;
     const float lines = TextLayout::Measure(label->Text(), label->Style(), across).y;
     const float needed = std::ceil(lines) + kLowerFrameTop + kLowerFrameBottom;
@@ -351,6 +368,8 @@ void SpeechBubble::TakeShape(int shape) {
     frame->SetSizeDelta({width, height});
     text->SetOffsetMin({_textMargins.first.x, kLowerFrameBottom});
     text->SetOffsetMax({_textMargins.second.x, -kLowerFrameTop});
+    const float line = TextLayout::Measure("Ag", label->Style()).y;
+    return line > 0 ? static_cast<int>(std::lround(lines / line)) : 0;
 }
 
 void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {

@@ -78,8 +78,9 @@ private:
         Velder::Vector2 place;
         float covered = 0;
     };
-    /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning.
-    Fit FitFrame(Velder::Vector2 start);
+    /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning;
+    /// `readable` tries only the shapes other than its own in which the line runs to `kMostLines` lines or fewer.
+    Fit FitFrame(Velder::Vector2 start, bool readable);
     /// Where the frame stands now, as a point of the view.
     Velder::Vector2 FramePlaceOnTheView() const;
     /// Stands the frame at a point of the view, and tells where it then lies on the screen.
@@ -100,8 +101,8 @@ private:
     /// tip rests on his picture rather than in it, as long as enough of it stays in sight below the frame.
     void TuckSpikeAbove(const Velder::Rect& him);
     /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame, or a narrower
-    /// one, just high enough for the line.
-    void TakeShape(int shape);
+    /// one, just high enough for the line; tells how many lines the line runs to in a shape other than its own.
+    int TakeShape(int shape);
     /// Adds to `points` small squares along the line from the spike to the speaker's middle, on the screen, outside the
     /// frame and short of the speaker: what the spike points across.
     static void AddSightLine(Velder::Vector2 from, const Velder::Rect& him, const Velder::Rect& bubble,
