@@ -201,6 +201,11 @@ TEST_F(InProcessJourney, TheFirstLevelsBubbleStaysClearWhenTheWindowTurnsDuringT
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+/// A case's name: its first part and its screen's shape.
+std::string NameOfCase(const ::testing::TestParamInfo<std::tuple<std::string, Vector2>>& screen) {
+    return std::get<0>(screen.param) + "_" + ShapeName(std::get<1>(screen.param));
+}
+
 // Beside a board seven cells wide, as level 21's, the mentor's bubble has room only in a column beside the board: the
 // clock's lesson stands there in a frame as wide as the column, in five lines at most, the mentor shorter for it, or
 // else over or under the board, at every shape and in both languages, where at 16:9 the narrowest frame broke it
@@ -243,17 +248,13 @@ INSTANTIATE_TEST_SUITE_P(Screens, ClocksLessonJourney,
                                             ::testing::Values(Vector2{1280, 720}, Vector2{2560, 1080},
                                                               Vector2{1024, 768}, Vector2{900, 900},
                                                               Vector2{720, 1280})),
-                         [](const ::testing::TestParamInfo<std::tuple<std::string, Vector2>>& screen) {
-                             return std::get<0>(screen.param) + "_" + ShapeName(std::get<1>(screen.param));
-                         });
+                         NameOfCase);
 
 INSTANTIATE_TEST_SUITE_P(Screens, BoardMentorJourney,
                          ::testing::Combine(::testing::Values(std::string("narrative"), std::string("dragons")),
                                             ::testing::Values(Vector2{1280, 720}, Vector2{1680, 720},
                                                               Vector2{2560, 1080}, Vector2{1024, 768},
                                                               Vector2{720, 1280})),
-                         [](const ::testing::TestParamInfo<std::tuple<std::string, Vector2>>& screen) {
-                             return std::get<0>(screen.param) + "_" + ShapeName(std::get<1>(screen.param));
-                         });
+                         NameOfCase);
 
 } // namespace

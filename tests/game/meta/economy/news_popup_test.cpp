@@ -56,6 +56,18 @@ protected:
         return list;
     }
 
+    /// The list of a new popup that holds a lone gift.
+    static Ref<ScrollViewNews> OpenWithALoneMessage() {
+        const Ref<NewsModel> lone = Make<NewsModel>();
+        NewsModelParser(lone).Parse(JsonValue(R"([{"message_id": "gift", "tags": [],
+            "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
+                        "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY"}}])"));
+        const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+        const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+        list->BuildList(Make<NewsManager>(lone, nullptr), nullptr);
+        return list;
+    }
+
     static Ref<VelderEntity> Row(const Ref<ScrollViewNews>& list, int index) {
         const auto holder = list->GetItemViewsHolderIfVisible(index);
         return holder ? Ref<VelderEntity>(holder->root->Entity()) : nullptr;
@@ -232,13 +244,7 @@ TEST_F(NewsPopupTest, UprightTheInboxStandsOnlyAsTallAsItsMessagesNeed) {
 // rather than at the top of a window reaching down to the height that a wide screen gives the inbox, over an empty
 // band; the empty inbox's word keeps its room.
 TEST_F(NewsPopupTest, UprightALoneMessageStandsInAWindowOnlyAsTallAsItNeeds) {
-    const Ref<NewsModel> lone = Make<NewsModel>();
-    NewsModelParser(lone).Parse(JsonValue(R"([{"message_id": "gift", "tags": [],
-        "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
-                    "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY"}}])"));
-    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
-    const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
-    list->BuildList(Make<NewsManager>(lone, nullptr), nullptr);
+    const Ref<ScrollViewNews> list = OpenWithALoneMessage();
     const Ref<ScrollViewNews> empty = Open();
     empty->BuildList(Make<NewsManager>(Make<NewsModel>(), nullptr), nullptr);
     const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
@@ -313,13 +319,7 @@ TEST_F(NewsPopupTest, OnASquareScreenThreeMessagesStandWholeAndAFourthShowsThatT
 // 4:3 it keeps its shape, and back there from square it takes that shape again. Whatever the order of the screens, the
 // lone message's window stands at the scale of the four messages' window, which no fit shortens across.
 TEST_F(NewsPopupTest, OnASquareScreenALoneMessageStandsInAWindowOnlyAsTallAsItNeeds) {
-    const Ref<NewsModel> lone = Make<NewsModel>();
-    NewsModelParser(lone).Parse(JsonValue(R"([{"message_id": "gift", "tags": [],
-        "payload": {"message_type": "Rewards", "rewards": {"c": 100}, "subject_key": "LID_GIFT",
-                    "button_key": "LID_CLAIM", "body_key": "LID_GIFT_BODY"}}])"));
-    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
-    const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
-    list->BuildList(Make<NewsManager>(lone, nullptr), nullptr);
+    const Ref<ScrollViewNews> list = OpenWithALoneMessage();
     const Ref<ScrollViewNews> four = Open();
     const auto frameOf = [](const Ref<ScrollViewNews>& inbox) {
         return inbox->GetComponentInParent<NewsPopup>()->GetTransform()->Find("Frame").As<RectTransform>();
