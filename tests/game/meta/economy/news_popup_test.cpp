@@ -222,48 +222,34 @@ TEST_F(NewsPopupTest, UprightTheInboxTakesTheScreensWidthAndItsTextsReadAsLargeA
 }
 
 // Upright the inbox reaches down the screen for five messages at once; with four it stands only as tall as they need,
-// its last message at the foot of its list rather than over an empty band.
+// its last message at the foot of its list rather than over an empty band, and a lone message stands in a window only
+// as tall as it needs, as on a square screen, on phones and tablets alike, where it stood at the top of a window as
+// tall as a wide screen gives the inbox. The empty inbox's word keeps its room.
 TEST_F(NewsPopupTest, UprightTheInboxStandsOnlyAsTallAsItsMessagesNeed) {
-    const Ref<ScrollViewNews> list = Open();
-    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
-        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
-    };
-    for (const auto [width, height] : {std::pair{720, 1280}, {1536, 2048}}) {
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        Screen::SetResolution(width, height);
-        RunFrames(2);
-        ASSERT_TRUE(Row(list, 3)) << shape;
-        const float unit = onScreen(Row(list, 3)).width / Row(list, 3)->GetComponent<RectTransform>()->Size().x;
-        const float below = onScreen(Row(list, 3)).y - onScreen(list->Entity()).y;
-        EXPECT_GE(below, 0) << shape;
-        EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
-    }
-}
-
-// Upright, on phones and tablets, a lone message stands in a window only as tall as it needs, as on a square screen,
-// rather than at the top of a window reaching down to the height that a wide screen gives the inbox, over an empty
-// band; the empty inbox's word keeps its room.
-TEST_F(NewsPopupTest, UprightALoneMessageStandsInAWindowOnlyAsTallAsItNeeds) {
-    const Ref<ScrollViewNews> list = OpenWithALoneMessage();
+    const std::pair<Ref<ScrollViewNews>, int> lists[] = {{Open(), 3}, {OpenWithALoneMessage(), 0}};
     const Ref<ScrollViewNews> empty = Open();
     empty->BuildList(Make<NewsManager>(Make<NewsModel>(), nullptr), nullptr);
     const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
         return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
     };
     for (const auto [width, height] : {std::pair{720, 1280}, {1080, 2340}, {1536, 2048}, {1600, 2560}}) {
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         Screen::SetResolution(width, height);
         RunFrames(2);
-        ASSERT_TRUE(Row(list, 0)) << shape;
-        const float unit = onScreen(Row(list, 0)).width / Row(list, 0)->GetComponent<RectTransform>()->Size().x;
-        const float below = onScreen(Row(list, 0)).y - onScreen(list->Entity()).y;
-        EXPECT_GE(below, 0) << shape;
-        EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
+        for (const auto& [list, last] : lists) {
+            const std::string shape =
+                std::to_string(width) + "x" + std::to_string(height) + " with " + std::to_string(last + 1);
+            ASSERT_TRUE(Row(list, last)) << shape;
+            const float unit =
+                onScreen(Row(list, last)).width / Row(list, last)->GetComponent<RectTransform>()->Size().x;
+            const float below = onScreen(Row(list, last)).y - onScreen(list->Entity()).y;
+            EXPECT_GE(below, 0) << shape;
+            EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
+        }
         const Ref<VelderEntity> word =
             empty->GetComponentInParent<NewsPopup>()->Entity()->GetTransform()->Find("Frame/Content/Empty")->Entity();
-        ASSERT_TRUE(word->IsActiveSelf()) << shape;
-        EXPECT_TRUE(onScreen(empty->Entity()).Contains(onScreen(word).Center())) << shape;
-        EXPECT_GE(onScreen(empty->Entity()).height, onScreen(word).height) << shape;
+        ASSERT_TRUE(word->IsActiveSelf()) << width << "x" << height;
+        EXPECT_TRUE(onScreen(empty->Entity()).Contains(onScreen(word).Center())) << width << "x" << height;
+        EXPECT_GE(onScreen(empty->Entity()).height, onScreen(word).height) << width << "x" << height;
     }
     Screen::SetResolution(1280, 720);
 }
