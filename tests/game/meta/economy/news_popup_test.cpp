@@ -354,4 +354,29 @@ TEST_F(NewsPopupTest, OnASquareScreenALoneMessageStandsInAWindowOnlyAsTallAsItNe
     Screen::SetResolution(1280, 720);
 }
 
+// A screen turned while the inbox is open has its window fitted to the new shape in the frame it turns: turned across
+// from upright, the window does not stand for a frame as short as upright, nor the other way round.
+TEST_F(NewsPopupTest, TurnedTheInboxTakesTheNewShapeInTheFrameItTurns) {
+    const Ref<ScrollViewNews> list = Open();
+    const Ref<RectTransform> frame =
+        list->GetComponentInParent<NewsPopup>()->GetTransform()->Find("Frame").As<RectTransform>();
+    ASSERT_TRUE(frame);
+    for (const auto [from, to] : {std::pair{std::pair{720, 1280}, std::pair{1280, 720}},
+                                  {std::pair{1280, 720}, std::pair{720, 1280}},
+                                  {std::pair{1536, 2048}, std::pair{2048, 1536}}}) {
+        const std::string turn = std::to_string(from.first) + "x" + std::to_string(from.second) + " to " +
+                                 std::to_string(to.first) + "x" + std::to_string(to.second);
+        Screen::SetResolution(from.first, from.second);
+        RunFrames(3);
+        Screen::SetResolution(to.first, to.second);
+        RunFrames(1);
+        const Rect first = RectTransformUtility::ScreenRect(*frame);
+        RunFrames(3);
+        const Rect settled = RectTransformUtility::ScreenRect(*frame);
+        EXPECT_NEAR(first.height, settled.height, 1) << turn;
+        EXPECT_NEAR(first.width, settled.width, 1) << turn;
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 } // namespace
