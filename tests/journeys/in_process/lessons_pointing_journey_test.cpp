@@ -347,6 +347,16 @@ TEST_P(RequiredDragonLessonJourney, AfterTheWindowTurnsTheMissionsRowStaysInItsL
     EXPECT_LE(Gap(pointing, OnScreen(dragon)), std::max(pointing.width, pointing.height) / 4)
         << "the hand at " << Testing::Describe(pointing) << " stands away from the dragon at "
         << Testing::Describe(OnScreen(dragon));
+    // Once the lesson is over the row stands in its list again, as wide as the list at the new shape, not as wide as
+    // it was where the lesson began.
+    game.Tap(lesson.view + "(Clone)");
+    game.Run(1.5f);
+    const Ref<VelderEntity> back = Only(lesson.dragon.substr(0, lesson.dragon.find('/')));
+    ASSERT_TRUE(back);
+    const Rect list = OnScreen(back->GetTransform()->Parent()->Parent()->Entity());
+    const Rect inList = OnScreen(back);
+    EXPECT_TRUE(inList.x >= list.x - 1 && inList.XMax() <= list.XMax() + 1 && inList.XMax() <= turned.x)
+        << "the row at " << Testing::Describe(inList) << " in its list at " << Testing::Describe(list);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
