@@ -24,6 +24,8 @@
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/economy/store/zarn_store_manager.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/resources/resource_bar_component_utils.h"
+#include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/navigation/scene_transition_manager.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
@@ -151,6 +153,14 @@ void PopupLevelStart::Init(const Ref<UIStackController>& stack, const Ref<Player
 
     _playAgainTransform->Entity()->SetActive(replayLevel);
     _dragonHappyContainer->Entity()->SetActive(!replayLevel);
+    // The coins stand over the popup while it is open, as the booster popup opened from it shows them, so that a
+    // booster bought there is seen paid for once that popup closes.
+    DropCoins();
+    _coins = ResourceBarComponentUtils::CreateResourceTopBar(playerManager && playerManager->IsCoreDragons());
+    if (_coins) {
+        _coins->ShowOnlyGold();
+        ShowCoins(State() == ViewState::Appearing || State() == ViewState::Shown);
+    }
     if (!replayLevel && _tutorialManager) {
         _tutorialManager->CheckTutorialsStartLevelPopup();
     }
@@ -297,7 +307,35 @@ void PopupLevelStart::OnClose() {
     }
 }
 
+void PopupLevelStart::OnAppearing() {
+    UIViewController::OnAppearing();
+    ShowCoins(true);
+}
+
+void PopupLevelStart::OnDisappearing() {
+    UIViewController::OnDisappearing();
+    ShowCoins(false);
+}
+
+void PopupLevelStart::OnDestroyed() {
+    DropCoins();
+}
+
+void PopupLevelStart::ShowCoins(bool shown) const {
+    if (_coins) {
+        _coins->Entity()->SetActive(shown);
+    }
+}
+
+void PopupLevelStart::DropCoins() {
+    if (_coins) {
+        Destroy(_coins->Entity());
+        _coins = nullptr;
+    }
+}
+
 void PopupLevelStart::OnQuit() {
+    ShowCoins(false);
     if (_stackController) {
         _stackController->PopImmediate();
     }

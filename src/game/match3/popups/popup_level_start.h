@@ -23,6 +23,7 @@ class CoinsManager;
 class GoalItemCell;
 class PlayerManager;
 class PuzzleLevelsTypeModel;
+class ResourceTopBarComponent;
 class TutorialManager;
 class ZarnStoreManager;
 
@@ -60,7 +61,15 @@ public:
 
     const std::vector<Velder::Ref<BoosterItemCell>>& BoosterCells() const { return _boosterItemList; }
 
+protected:
+    void OnAppearing() override;
+    void OnDisappearing() override;
+    void OnDestroyed() override;
+
 private:
+    /// Shows the popup's coins while nothing stands over it: what a booster bought here cost is seen at once.
+    void ShowCoins(bool shown) const;
+    void DropCoins();
     void AddGoal(Match3ObjectiveType type, int amount, int index, const std::vector<std::string>& levelGoals = {});
     void ShowTooltip(int index, int level);
     void ShowBoostersCaptionLine(bool shown) const;
@@ -103,4 +112,5 @@ private:
     Velder::Ref<Tessaro::Locale::Localization> _localization;
     std::vector<Velder::Ref<BoosterItemCell>> _boosterItemList;
     Velder::RoutineHandle _notificationCoroutine;
+    Velder::Ref<ResourceTopBarComponent> _coins;
 };

@@ -33,6 +33,7 @@
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/hud/ui_assistant.h"
 #include "game/match3/levels/level_assistant.h"
 #include "game/match3/popups/drop_down_pause.h"
@@ -53,6 +54,7 @@
 #include "game/meta/economy/store/extra_moves_manager.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/model/config_model.h"
@@ -823,6 +825,67 @@ TEST_F(PopupsWithAHubTest, BuyingABoosterOfferAddsItsQuantityHandsItsIdToTheOpen
         EXPECT_TRUE(RunUntil([&] { return stack->Count() == 0 && !popup->Entity(); }, 3)) << "the popup closes";
         CloseAll(stack);
     }
+}
+
+// The start popup shows the player's coins over itself while it is open, and only those: the booster popup opened
+// from it shows its own bar instead, and once a booster is bought there and that popup closes, the start popup's coins
+// show what it cost, where no count of coins had stood at all. Nothing of either bar is left once the popup closes.
+TEST_F(PopupsWithAHubTest, TheStartPopupKeepsThePlayersCoinsInViewAndABoosterBoughtThereShowsPaidFor) {
+    Testing::ParseShippedGame(R"({"level": 31, "resources": {"c": 2500, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    // The bars that show, each as the counters that it shows and the texts of its coins.
+    const auto shownBars = [] {
+        std::vector<std::string> shown;
+        for (const Ref<ResourceTopBarComponent>& bar : FindObjectsOfType<ResourceTopBarComponent>()) {
+            if (!bar->Entity()->IsActiveInHierarchy()) {
+                continue;
+            }
+            std::string counters;
+            for (const char* counter : {"Lives", "Coins", "Stars", "Food"}) {
+                const Ref<Transform> found = bar->GetTransform()->Find(std::string("Bar/") + counter);
+                if (found && found->Entity()->IsActiveInHierarchy()) {
+                    counters += std::string(counters.empty() ? "" : " ") + counter;
+                }
+            }
+            for (const Ref<Label>& label :
+                 bar->GetTransform()->Find("Bar/Coins")->Entity()->GetComponentsInChildren<Label>()) {
+                counters += " \"" + label->Text() + "\"";
+            }
+            shown.push_back(counters);
+        }
+        return shown;
+    };
+    const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
+    popup->Init(stack, hub, hub->BoostersManager, hub->StoreManager, hub->CoinsManager, hub->ConfigModel->PuzzleLevels,
+                "Normal", 31, false);
+    RunSeconds(0.8f);
+    EXPECT_EQ(shownBars(), std::vector<std::string>{"Coins \"2500\""});
+
+    ASSERT_FALSE(popup->BoosterCells().empty());
+    const Ref<BoosterItemCell> cell = popup->BoosterCells().front();
+    ASSERT_EQ(hub->BoostersManager->GetBoosterAmountByType(cell->BoosterItem()->BoosterType), 0);
+    popup->OnBoosterClicked(cell->BoosterId());
+    RunSeconds(0.8f);
+    ASSERT_EQ(stack->Count(), 2);
+    const Ref<PopupBuyBoosters> offer = FindObjectOfType<PopupBuyBoosters>();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(shownBars(), std::vector<std::string>{"Lives Coins Stars Food \"2500\""}) << "the offer's bar alone";
+
+    offer->OnBoosterClicked();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 1; }, 3));
+    const int price = cell->BoosterItem()->Price;
+    ASSERT_GT(price, 0);
+    // The count runs down to what is left as the popup comes back.
+    const std::vector<std::string> paid{"Coins \"" + std::to_string(2500 - price) + "\""};
+    EXPECT_TRUE(RunUntil([&] { return shownBars() == paid; }, 3)) << testing::PrintToString(shownBars());
+
+    popup->OnClose();
+    ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 3));
+    RunFrames(2);
+    EXPECT_TRUE(shownBars().empty());
+    CloseAll(stack);
+    EXPECT_TRUE(FindObjectsOfType<ResourceTopBarComponent>().empty());
 }
 
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
