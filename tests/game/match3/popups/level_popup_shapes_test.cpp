@@ -90,7 +90,7 @@ protected:
 
 // Upright the level's start popup stands across the screen's width, its dragon on the frame's corner, where the dragon
 // standing out of the frame would keep the whole window to 70 % of the width and its notes at 15 pixels. Across it
-// keeps its shape.
+// keeps its shape; where the screen's height sets its size, it stands a little smaller, clear of the coins above it.
 TEST_F(LevelPopupShapesTest, TheStartPopupStandsAcrossAnUprightScreenAndKeepsItsPlaceAcross) {
     LevelAssistant::fromLevelEditor = true;
     const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
@@ -101,9 +101,9 @@ TEST_F(LevelPopupShapesTest, TheStartPopupStandsAcrossAnUprightScreenAndKeepsIts
     ASSERT_TRUE(popup->GetTransform()->Find("Frame/Dragon")->Entity()->IsActiveSelf());
 
     const std::vector<AcrossCase> across = {
-        {kAcross[0], {280, 56, 720, 560}, {160, 36, 180, 180}},
-        {kAcross[1], {480, 56, 720, 560}, {360, 36, 180, 180}},
-        {kAcross[2], {420, 84, 1080, 840}, {240, 54, 270, 270}},
+        {kAcross[0], {292.4f, 66.5f, 695.2f, 540.7f}, {176.6f, 47.2f, 173.8f, 173.8f}},
+        {kAcross[1], {492.4f, 66.5f, 695.2f, 540.7f}, {376.6f, 47.2f, 173.8f, 173.8f}},
+        {kAcross[2], {438.6f, 99.7f, 1042.8f, 811.0f}, {264.8f, 70.8f, 260.7f, 260.7f}},
         {kAcross[3], {147.2f, 75.9f, 729.6f, 567.5f}, {25.6f, 55.7f, 182.4f, 182.4f}},
     };
     ExpectWhereTheyStoodAcross(popup, "Frame", "Frame/Dragon", across);

@@ -60,6 +60,7 @@
 #include "game/meta/model/config_model.h"
 #include "game/meta/model/game_model.h"
 #include "game/meta/model/player_model.h"
+#include "support/screen_extent.h"
 
 #include <algorithm>
 #include <array>
@@ -861,6 +862,20 @@ TEST_F(PopupsWithAHubTest, TheStartPopupKeepsThePlayersCoinsInViewAndABoosterBou
                 "Normal", 31, false);
     RunSeconds(0.8f);
     EXPECT_EQ(shownBars(), std::vector<std::string>{"Coins \"2500\""});
+    // The coins stand clear above the "Level N" ribbon, with a little sky between, on wide screens, where the popup
+    // stands as high as the screen lets it, as on the squarer and upright ones.
+    for (const auto [width, height] :
+         {std::pair{1280, 720}, {2560, 1080}, {1680, 720}, {1024, 768}, {900, 900}, {720, 1280}, {1536, 2048}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Rect coins = Testing::DrawnUiArea(
+            FindObjectOfType<ResourceTopBarComponent>()->GetTransform()->Find("Bar/Coins")->Entity());
+        const Rect ribbon = Testing::DrawnUiArea(popup->GetTransform()->Find("Frame/Ribbon")->Entity());
+        EXPECT_GE(coins.y, ribbon.YMax()) << "the coins from " << coins.y << " and the ribbon up to " << ribbon.YMax()
+                                          << " at " << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
+    RunFrames(2);
 
     ASSERT_FALSE(popup->BoosterCells().empty());
     const Ref<BoosterItemCell> cell = popup->BoosterCells().front();
