@@ -21,6 +21,8 @@ void FrameFitsList::Describe(TypeBuilder<FrameFitsList>& type) {
     type.Field("glide", &FrameFitsList::glide);
     type.Field("leastHeightAtSquare", &FrameFitsList::leastHeightAtSquare);
     type.Field("heightAtSquare", &FrameFitsList::heightAtSquare);
+    type.Field("topRoom", &FrameFitsList::topRoom);
+    type.Field("topRoomGiven", &FrameFitsList::topRoomGiven);
 }
 VELDER_REGISTER(FrameFitsList);
 
@@ -40,6 +42,9 @@ void FrameFitsList::Awake() {
     _woke = GetRectTransform()->SizeDelta();
     const Ref<CanvasScaler> scaler = GetComponentInParent<CanvasScaler>();
     _scaler = scaler && scaler->content == GetRectTransform() ? scaler : nullptr;
+    if (topRoom) {
+        _topRoomWoke = topRoom->OffsetMax().y;
+    }
 }
 
 float FrameFitsList::GivenHeight() const {
@@ -115,10 +120,16 @@ void FrameFitsList::LateUpdate() {
         }
         _fitted = -1;
         _showing = nullptr;
+        if (topRoom && topRoom->OffsetMax().y != _topRoomWoke) {
+            topRoom->SetOffsetMax({topRoom->OffsetMax().x, _topRoomWoke});
+        }
         return;
     }
-    const float around = size.y - list->ViewLength();
-    const float fits = Maths::Clamp(around + list->CellsLength(), std::min(LeastHeight(), _given), _given);
+    // Measured as the window woke, with its top room where it stood.
+    const float raised = topRoom ? topRoom->OffsetMax().y - _topRoomWoke : 0;
+    const float around = size.y - list->ViewLength() + raised;
+    const float needs = around + list->CellsLength();
+    const float fits = Maths::Clamp(needs, std::min(LeastHeight(), _given), _given);
     const float target = Maths::Lerp(_given, fits, share);
     if (list->Entity()->IsActiveInHierarchy()) {
         const Ref<RecyclingView> before = _showing;
@@ -142,5 +153,22 @@ void FrameFitsList::LateUpdate() {
     if (fitted != size.y) {
         size.y = fitted;
         frame->SetSizeDelta(size);
+    }
+    RaiseTopRoom(needs, fitted, raised);
+}
+
+void FrameFitsList::RaiseTopRoom(float needs, float fitted, float raised) {
+    if (!topRoom || topRoomGiven <= 0) {
+        return;
+    }
+    // From 4:3, whose share is 0, to 5:4, whose height over width is 0.8.
+    constexpr float kInFullFromShare = 0.2f;
+    const bool wholeSomewhere = needs <= std::max(heightAtSquare, _given);
+    const float comesIn = IsUpright() ? 0 : std::clamp(CanvasScaler::SquareShare(Room()) / kInFullFromShare, 0.f, 1.f);
+    const float raise = wholeSomewhere ? std::clamp(needs - fitted, 0.f, topRoomGiven) * comesIn : 0;
+    if (raise != raised) {
+        Vector2 top = topRoom->OffsetMax();
+        top.y = _topRoomWoke + raise;
+        topRoom->SetOffsetMax(top);
     }
 }

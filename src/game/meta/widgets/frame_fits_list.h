@@ -6,6 +6,7 @@
 
 namespace Velder {
 class CanvasScaler;
+class RectTransform;
 class RecyclingView;
 }
 
@@ -34,6 +35,13 @@ public:
     /// that a long list shows more of its rows there. It comes in as the fit does, from 4:3 to square, and upright the
     /// window may stand as tall until its layout gives it more. Zero, or less than the layout's height, keeps that.
     float heightAtSquare = 0;
+    /// Across, where the window stands a little short of what its rows need as a screen squarer than 4:3 gives it no
+    /// more height at its scale, the top edge of `topRoom`, which holds the list, comes up under the window's top by as
+    /// much as that, no more than `topRoomGiven`, so that the rows stand whole: a list that a square screen shows whole
+    /// is not cut at its foot at 5:4 and 6:5. It comes in step by step from 4:3 and in full from 5:4 on; a list that no
+    /// shape shows whole keeps its place, that it shows the list goes on.
+    Velder::Ref<Velder::RectTransform> topRoom;
+    float topRoomGiven = 0;
 
 private:
     void Awake() override;
@@ -49,6 +57,9 @@ private:
     float LeastHeight() const;
     /// The list that shows; while none does yet, as a window opens, the first that is set up.
     Velder::Ref<Velder::RecyclingView> SizingList() const;
+    /// Brings the top room's edge up as far as the window, `fitted` tall, falls short of the height that its list
+    /// `needs`, from where it stands `raised` above its place.
+    void RaiseTopRoom(float needs, float fitted, float raised);
 
     /// The scaler that sizes the window's canvas by this window, whose scale its height must leave as it is.
     Velder::Weak<Velder::CanvasScaler> _scaler;
@@ -63,4 +74,6 @@ private:
     float _glided = -1;
     /// The screen's size that the window was last fitted on.
     Velder::Vector2 _fittedFor;
+    /// Where the top edge of `topRoom` stood as the window woke, under the window's top.
+    float _topRoomWoke = 0;
 };

@@ -68,6 +68,31 @@ protected:
         return list;
     }
 
+    /// The list of a new popup that holds three gifts.
+    static Ref<ScrollViewNews> OpenWithThreeMessages() {
+        const Ref<NewsModel> three = Make<NewsModel>();
+        NewsModelParser(three).Parse(JsonValue(R"([
+            {"message_id": "one", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}},
+            {"message_id": "two", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}},
+            {"message_id": "three", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}}])"));
+        const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+        const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+        list->BuildList(Make<NewsManager>(three, nullptr), nullptr);
+        return list;
+    }
+
+    /// How much of a row's height shows in its list.
+    static float Shown(const Ref<ScrollViewNews>& list, int index) {
+        const Ref<VelderEntity> row = Row(list, index);
+        if (!row) {
+            return 0.f;
+        }
+        const auto onScreen = [](const Ref<VelderEntity>& entity) {
+            return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
+        };
+        return onScreen(row).Intersection(onScreen(list->Entity())).height / onScreen(row).height;
+    }
+
     static Ref<VelderEntity> Row(const Ref<ScrollViewNews>& list, int index) {
         const auto holder = list->GetItemViewsHolderIfVisible(index);
         return holder ? Ref<VelderEntity>(holder->root->Entity()) : nullptr;
@@ -259,42 +284,65 @@ TEST_F(NewsPopupTest, UprightTheInboxStandsOnlyAsTallAsItsMessagesNeed) {
 // it; with four the window stands a little taller, and the fourth shows the top of its row under the third, that the
 // list goes on. At 16:9 and 4:3 the window keeps its shape.
 TEST_F(NewsPopupTest, OnASquareScreenThreeMessagesStandWholeAndAFourthShowsThatTheListGoesOn) {
-    const Ref<NewsModel> three = Make<NewsModel>();
-    NewsModelParser(three).Parse(JsonValue(R"([
-        {"message_id": "one", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}},
-        {"message_id": "two", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}},
-        {"message_id": "three", "tags": [], "payload": {"message_type": "Rewards", "rewards": {"c": 100}}}])"));
-    const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
-    const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
-    list->BuildList(Make<NewsManager>(three, nullptr), nullptr);
+    const Ref<ScrollViewNews> list = OpenWithThreeMessages();
+    const Ref<NewsPopup> popup = list->GetComponentInParent<NewsPopup>();
     const Ref<ScrollViewNews> four = Open();
-    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
-        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
-    };
-    // How much of a row's height shows in its list.
-    const auto shown = [&](const Ref<ScrollViewNews>& inbox, int index) {
-        const Ref<VelderEntity> row = Row(inbox, index);
-        if (!row) {
-            return 0.f;
-        }
-        return onScreen(row).Intersection(onScreen(inbox->Entity())).height / onScreen(row).height;
-    };
     for (const auto [width, height] : {std::pair{900, 900}, {1000, 1000}, {1000, 1001}}) {
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         Screen::SetResolution(width, height);
         RunFrames(2);
         for (int index = 0; index < 3; ++index) {
-            EXPECT_NEAR(shown(list, index), 1, 1e-3f) << "row " << index << " of three at " << shape;
-            EXPECT_NEAR(shown(four, index), 1, 1e-3f) << "row " << index << " of four at " << shape;
+            EXPECT_NEAR(Shown(list, index), 1, 1e-3f) << "row " << index << " of three at " << shape;
+            EXPECT_NEAR(Shown(four, index), 1, 1e-3f) << "row " << index << " of four at " << shape;
         }
-        EXPECT_GT(shown(four, 3), 0.2f) << "the fourth at " << shape;
-        EXPECT_LT(shown(four, 3), 0.8f) << "the fourth at " << shape;
+        EXPECT_GT(Shown(four, 3), 0.2f) << "the fourth at " << shape;
+        EXPECT_LT(Shown(four, 3), 0.8f) << "the fourth at " << shape;
     }
     for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
         Screen::SetResolution(width, height);
         RunFrames(2);
         EXPECT_EQ(popup->GetTransform()->Find("Frame").As<RectTransform>()->SizeDelta().y, 620)
             << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
+}
+
+// At 5:4 and 6:5 the screen's height holds the window a little short of three messages at its scale: the list comes
+// up nearer the ribbon, and the three stand whole, where the third was cut at its foot. Four messages, which no shape
+// shows whole, keep the list where it stands, the fourth cut to show that the list goes on, and 16:9, 4:3 and square
+// screens keep it there with three as well.
+TEST_F(NewsPopupTest, AtFiveByFourAndSixByFiveThreeMessagesStandWhole) {
+    const Ref<ScrollViewNews> list = OpenWithThreeMessages();
+    const Ref<ScrollViewNews> four = Open();
+    // How far under the window's top the list's panel stands.
+    const auto top = [](const Ref<ScrollViewNews>& inbox) {
+        return -inbox->GetComponentInParent<NewsPopup>()
+                    ->GetTransform()
+                    ->Find("Frame/Content")
+                    .As<RectTransform>()
+                    ->OffsetMax()
+                    .y;
+    };
+    const float usual = top(list);
+    for (const auto [width, height] : {std::pair{1280, 1024}, {1200, 1000}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(3);
+        for (int index = 0; index < 3; ++index) {
+            EXPECT_NEAR(Shown(list, index), 1, 1e-3f) << "row " << index << " of three at " << shape;
+        }
+        EXPECT_LT(top(list), usual) << shape;
+        EXPECT_GE(top(list), usual - 32) << shape;
+        EXPECT_EQ(top(four), usual) << "four at " << shape;
+        EXPECT_LT(Shown(four, 3), 0.8f) << "the fourth at " << shape;
+    }
+    for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}, {900, 900}, {1280, 1024}, {1280, 720}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(3);
+        if (width * 4 != height * 5) {
+            EXPECT_EQ(top(list), usual) << width << "x" << height;
+        }
+        EXPECT_EQ(top(four), usual) << width << "x" << height;
     }
     Screen::SetResolution(1280, 720);
 }
