@@ -1329,7 +1329,19 @@ std::vector<std::pair<std::string, Rect>> IslandsWithTheirSigns() {
     return islands;
 }
 
-class DragonsMapUprightJourney : public InProcessJourney, public ::testing::WithParamInterface<bool> {};
+/// The dragons map for a new keeper greeted by the mentor, or for one some levels in.
+class DragonsMapUprightJourney : public InProcessJourney, public ::testing::WithParamInterface<bool> {
+protected:
+    GameDriver& OnTheDragonsMapAsTheKeeper() {
+        if (!GetParam()) {
+            return OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+        }
+        GameDriver& game = Start("dragons");
+        game.Tap("Accept");
+        game.Wait("Mentor/Bubble/Text");
+        return game;
+    }
+};
 
 /// The upright shapes, width over height, up to which the dragons map frames a phone's two islands, and from which it
 /// frames the row of three.
@@ -1347,11 +1359,7 @@ constexpr float kUprightRowFrom = 0.6f;
 // the next test follows. So for a new keeper greeted by the mentor, whose view keeps room for him, and for a keeper
 // some levels in.
 TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit) {
-    GameDriver& game = GetParam() ? Start("dragons") : OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
-    if (GetParam()) {
-        game.Tap("Accept");
-        game.Wait("Mentor/Bubble/Text");
-    }
+    GameDriver& game = OnTheDragonsMapAsTheKeeper();
     for (const Vector2 shape : {Vector2{540, 960},
                                 {720, 1280},
                                 {1080, 2340},
@@ -1391,10 +1399,12 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
 }
 
 // On a square screen, and a pixel either side of square, the dragons map's islands stand in the middle across, as much
-// sky at their left as at their right: the column of missions and news, which has risen under the settings there, no
-// longer keeps them aside. From 4:3 to square they come there step by step.
-TEST_F(InProcessJourney, OnASquareScreenTheDragonsMapsIslandsStandInTheMiddleAcross) {
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+// sky at their left as at their right, to a few pixels, for a new keeper, whose far island still shows its sign, and
+// for one some levels in: the column of missions and news, which has risen under the settings there, no longer keeps
+// them aside, and the middle is that of the row as it is drawn, from Storm Heights' name to the far island, where it
+// had stood some ten pixels aside of it. From 4:3 to square they come there step by step.
+TEST_P(DragonsMapUprightJourney, OnASquareScreenTheIslandsStandInTheMiddleAcross) {
+    GameDriver& game = OnTheDragonsMapAsTheKeeper();
     float last = 0;
     for (const Vector2 shape : {Vector2{900, 900}, {901, 900}, {900, 901}, {1000, 1000}, {1001, 1000}, {1000, 1001}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
@@ -1405,7 +1415,7 @@ TEST_F(InProcessJourney, OnASquareScreenTheDragonsMapsIslandsStandInTheMiddleAcr
         const float right = shape.x - row.XMax();
         EXPECT_GT(left, 0) << at;
         EXPECT_GT(right, 0) << at;
-        EXPECT_LT(std::abs(left - right), 12) << "sky at the left " << left << " and at the right " << right << at;
+        EXPECT_LE(std::abs(left - right), 4) << "sky at the left " << left << " and at the right " << right << at;
         last = left - right;
     }
     // Halfway from 4:3 to square, halfway there.
@@ -1417,6 +1427,38 @@ TEST_F(InProcessJourney, OnASquareScreenTheDragonsMapsIslandsStandInTheMiddleAcr
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// A window narrowed a pixel at a time across the shape at which the HUD's missions and news come down from under the
+// settings to their upright column above the dragons' button, and on across the one at which the bar takes its second
+// row, moves the islands no more than that column asks at any step, a hundredth of the screen's height: the view that
+// the screen had a pixel squarer stays where the buttons leave it clear, where it had stepped some fifty pixels aside
+// and twenty down at once, and the camera turns with the buttons, where at one shape it had turned a pixel before
+// them. At every step the islands with their islet stand clear of every button and under the bar.
+TEST_P(DragonsMapUprightJourney, NarrowedAcrossTheButtonsUprightTurnTheIslandsMoveNoMoreThanTheColumnAsks) {
+    GameDriver& game = OnTheDragonsMapAsTheKeeper();
+    for (const int height : {1000, 2000}) {
+        std::optional<Rect> before;
+        for (int width = height * 96 / 100; width >= height * 93 / 100; --width) {
+            Screen::SetResolution(width, height);
+            game.Run(0.1f);
+            const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);
+            const OpeningIslands seen = OpeningIslandsOnScreen();
+            const Rect bar = Testing::DrawnUiArea(Only("GUI_HUDCore/ResourceBar"));
+            for (const auto& [name, button] : FeatureButtons()) {
+                EXPECT_FALSE(button.Overlaps(seen.row) || button.Overlaps(seen.islet))
+                    << name << " over the islands" << at;
+            }
+            EXPECT_LT(std::max(seen.row.YMax(), seen.islet.YMax()), bar.y) << "the islands under the bar" << at;
+            if (before) {
+                const float moved = std::max(std::abs(seen.row.x - before->x), std::abs(seen.row.y - before->y));
+                EXPECT_LE(moved, 0.012f * static_cast<float>(height))
+                    << "from " << Testing::Describe(*before) << " to " << Testing::Describe(seen.row) << at;
+            }
+            before = seen.row;
+        }
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 // A window 900 pixels high widened two pixels at a time from 490 to 580, from a little narrower than 9:16 to a little
 // squarer than 5:8, across the shapes between a phone's framing of two islands and the row's from 3:5 on, moves no
 // island by more than a dozen pixels or so a step: the view widens evenly, Storm Heights coming in at the left edge,
@@ -1424,11 +1466,7 @@ TEST_F(InProcessJourney, OnASquareScreenTheDragonsMapsIslandsStandInTheMiddleAcr
 // The first island and the next stay whole with the next one's sign, and only Storm Heights is ever cut, at the left
 // edge.
 TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowMovesTheIslandsAFewPixelsAStep) {
-    GameDriver& game = GetParam() ? Start("dragons") : OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
-    if (GetParam()) {
-        game.Tap("Accept");
-        game.Wait("Mentor/Bubble/Text");
-    }
+    GameDriver& game = OnTheDragonsMapAsTheKeeper();
     std::vector<std::pair<std::string, Rect>> before;
     for (int width = 490; width <= 580; width += 2) {
         Screen::SetResolution(width, 900);

@@ -75,6 +75,11 @@ float CanvasScaler::UprightShare(Vector2 screenSize) {
     return std::clamp((1 - screenSize.x / screenSize.y) / (1 - kTabletShape), 0.f, 1.f);
 }
 
+bool CanvasScaler::TurnedUpright(Vector2 screenSize, float from) {
+    constexpr float kSteps = 1e5f;
+    return screenSize.y > screenSize.x && std::round(UprightShare(screenSize) * kSteps) / kSteps > from;
+}
+
 float CanvasScaler::SquareShare(Vector2 screenSize) {
     constexpr float kWideTabletShape = 3.0f / 4.0f;
     if (screenSize.x <= 0 || screenSize.y >= screenSize.x) {

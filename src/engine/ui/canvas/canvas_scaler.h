@@ -28,6 +28,10 @@ public:
     /// 3:4 and narrower ones, and in between in step with its width against its height. What takes another size or
     /// place upright moves there over that range, so that a screen a pixel either side of square shows the same.
     static float UprightShare(Vector2 screenSize);
+    /// Whether a screen or a canvas held upright has turned further than `from` along that range. The share is taken
+    /// to five decimals, so that a screen and the canvas scaled from it, whose sizes differ by a rounding, turn at the
+    /// same shape: what follows the one keeps in step with what follows the other.
+    static bool TurnedUpright(Vector2 screenSize, float from);
     /// How near a screen held across has come to square, the mirror of that turn: 0 on 4:3 and wider ones, 1 on a
     /// square one and on every upright one, and in between in step with its height against its width. What a square
     /// screen shows otherwise than a wide one comes in over that range, so that it does not jump at square.

@@ -39,12 +39,15 @@ void GridLayoutGroup::CalculateLayoutInputVertical() {
 }
 
 int GridLayoutGroup::ColumnCount() const {
-    const int children = static_cast<int>(RectChildren().size());
+    return ColumnsWithin(GetRectTransform()->Size().x, static_cast<int>(RectChildren().size()));
+}
+
+int GridLayoutGroup::ColumnsWithin(float width, int children) const {
     int columns = _columns;
     if (columns <= 0 && _rows > 0) {
         columns = DivideRoundingUp(children, _rows);
     } else if (columns <= 0) {
-        const float inner = GetRectTransform()->Size().x - Padding().Total(0);
+        const float inner = width - Padding().Total(0);
         columns = Maths::FloorToInt((inner + _spacing.x + FitTolerance) / (_cellSize.x + _spacing.x));
         if (_evenRows && columns > 0 && columns < children) {
             columns = DivideRoundingUp(children, DivideRoundingUp(children, columns));

@@ -22,6 +22,9 @@ public:
     bool EvenRows() const { return _evenRows; }
     void SetEvenRows(bool even) { SetProperty(_evenRows, even); }
 
+    /// How many columns `children` cells take in a rectangle of that width, as the layout lays them out.
+    int ColumnsWithin(float width, int children) const;
+
     void CalculateLayoutInputHorizontal() override;
     void CalculateLayoutInputVertical() override;
     void SetLayoutHorizontal() override { Arrange(0); }

@@ -60,7 +60,7 @@ void UprightPosition::FollowTheParentsShape() {
     }
     const Vector2 room = _screen ? Screen::Size() : parent->Size();
     const float share = CanvasScaler::UprightShare(room);
-    const bool upright = room.y > room.x && share > _from;
+    const bool upright = CanvasScaler::TurnedUpright(room, _from);
     if (upright != _upright) {
         _upright = upright;
         if (_anchor.x >= 0 && _anchor.y >= 0) {

@@ -11,6 +11,8 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/ui/canvas/canvas_scaler.h"
+#include "engine/ui/layout/grid_layout_group.h"
+#include "engine/ui/layout/layout_element.h"
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
@@ -144,10 +146,35 @@ void CameraManager::ReadHudScaler() {
     }
     _hudReference = scaler->referenceResolution;
     _hudNarrowestWidth = scaler->narrowestWidth;
+    _hudBar = hud->GetComponentInChildren<GridLayoutGroup>(true);
+    _hudCounters = 0;
+    if (_hudBar) {
+        for (const Ref<Transform>& child : _hudBar->GetTransform()->Children()) {
+            const Ref<LayoutElement> element = child->Entity()->GetComponent<LayoutElement>();
+            _hudCounters += child->Entity()->IsActiveSelf() && !(element && element->IgnoreLayout()) ? 1 : 0;
+        }
+    }
     for (const Ref<UprightPosition>& button : hud->GetComponentsInChildren<UprightPosition>(true)) {
         _hudUprightFrom = std::max(_hudUprightFrom, button->From());
         _hudColumnRisesAtSquare = _hudColumnRisesAtSquare || button->HasASquarePlace();
     }
+}
+
+Vector4 CameraManager::HudClearance(Vector2 screen) const {
+    const float hudScale = CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth);
+    // Upright as the HUD's buttons are, which keep their places across a little way past square.
+    Vector4 clearance = CanvasScaler::TurnedUpright(screen, _hudUprightFrom) ? _hudClearanceUpright : _hudClearance;
+    // The bar takes its second row only where one row no longer fits its width, a little narrower than the buttons'
+    // turn: until then it takes the room at the top that it takes across.
+    if (_hudBar && _hudCounters > 0) {
+        const Ref<RectTransform> bar = _hudBar->GetComponent<RectTransform>();
+        const float width = screen.x / hudScale * (bar->AnchorMax().x - bar->AnchorMin().x) + bar->SizeDelta().x;
+        if (_hudBar->ColumnsWithin(width, _hudCounters) >= _hudCounters) {
+            clearance.x = _hudClearance.x;
+        }
+    }
+    // In shares of the screen's height, as the view's own height scales them into the world.
+    return clearance * (hudScale / screen.y);
 }
 
 CameraManager::Framing CameraManager::FramingFor(Vector2 screen) const {
@@ -312,13 +339,8 @@ constexpr float kMostBackForMentor = 1.06f;
 } // namespace
 
 CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 screen) const {
-    const Rect& islands = _openingIslands;
-    const float preferredSideways = framing.sideways;
-    const float hudScale = CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth);
-    // Upright as the HUD's buttons are, which keep their places across a little way past square.
-    const bool upright = screen.y > screen.x && CanvasScaler::UprightShare(screen) > _hudUprightFrom;
-    // In shares of the screen's height, as the view's own height scales them into the world.
-    Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
+    const bool upright = CanvasScaler::TurnedUpright(screen, _hudUprightFrom);
+    Vector4 clearance = HudClearance(screen);
     // A column of buttons that rises from 4:3 to square, up under the settings, leaves the islands beside it room to
     // come to the middle, and the whole width from square to its upright turn. They come as it clears their height,
     // slowly at first: the buttons rise from the side's middle, level with the islands' signs.
@@ -326,6 +348,49 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
         const float risen = CanvasScaler::SquareShare(screen);
         clearance.z *= 1 - risen * risen;
     }
+    float top = 0;
+    const Framing centred = CentredOnIslands(framing, screen, clearance, upright, top);
+    const float turned =
+        _hudUprightFrom < 1 ? (CanvasScaler::UprightShare(screen) - _hudUprightFrom) / (1 - _hudUprightFrom) : 1;
+    if (!upright || turned >= 1) {
+        return centred;
+    }
+    // As the buttons take their upright places, the view that the screen had a pixel squarer, with the column risen
+    // under the settings, stays as it stands wherever the buttons leave it clear, and moves only as far as they ask:
+    // from there the view goes to the middle of the upright room step by step as the screen turns on towards a
+    // tablet's, so that a window narrowed across the turn moves the islands no more than it must.
+    Vector4 risen = _hudClearance * (CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth) / screen.y);
+    risen.z = 0;
+    float turnTop = 0;
+    const Framing atTheTurn =
+        ClearOfTheUprightHud(CentredOnIslands(framing, screen, risen, false, turnTop), screen, clearance, turnTop);
+    return {Maths::Lerp(atTheTurn.widening, centred.widening, turned),
+            Maths::Lerp(atTheTurn.drop, centred.drop, turned),
+            Maths::Lerp(atTheTurn.sideways, centred.sideways, turned)};
+}
+
+CameraManager::Framing CameraManager::ClearOfTheUprightHud(Framing framing, Vector2 screen, Vector4 clearance,
+                                                           float top) const {
+    const Rect& islands = _openingIslands;
+    const float size = _framedSize * framing.widening;
+    const float half = size * screen.x / screen.y;
+    // About the view's centre, in world units, as `CentredOnIslands` places them.
+    const float columnRight = -half + clearance.z * 2 * size;
+    const float columnTop = -size + clearance.w * 2 * size;
+    const float barFoot = size * (1 - 2 * clearance.x);
+    if (islands.x - framing.sideways < columnRight && islands.y + framing.drop < columnTop) {
+        framing.drop = columnTop - islands.y;
+    }
+    if (top + framing.drop > barFoot) {
+        framing.drop = barFoot - top;
+    }
+    return framing;
+}
+
+CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 screen, Vector4 clearance, bool upright,
+                                                       float& top) const {
+    const Rect& islands = _openingIslands;
+    const float preferredSideways = framing.sideways;
     const bool behind = _openingBehindTop > islands.YMax();
     const float whole = std::max(_openingBehindTop, islands.YMax()) - islands.y;
     // Where the view has room for the islands, about its centre in world units.
@@ -379,6 +444,7 @@ CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 
         }
     }
     framing.drop = -place();
+    top = showsBehind ? std::max(_openingBehindTop, islands.YMax()) : islands.YMax();
     return framing;
 }
 
@@ -923,9 +989,7 @@ Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& show
     if (screen.x <= 0 || screen.y <= 0 || !cameraObject) {
         return aim;
     }
-    const float hudScale = CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth);
-    const bool upright = screen.y > screen.x && CanvasScaler::UprightShare(screen) > _hudUprightFrom;
-    const Vector4 clearance = (upright ? _hudClearanceUpright : _hudClearance) * (hudScale / screen.y);
+    const Vector4 clearance = HudClearance(screen);
     // About the view's axis, in world units: an orthographic view shows `size` above it and below it.
     const Vector3 up = cameraObject->GetTransform()->Up();
     const auto span = [&](const Bounds& bounds) {

@@ -20,6 +20,7 @@ class ActionEventSystem;
 
 namespace Velder {
 class Camera;
+class GridLayoutGroup;
 class VelderEntity;
 }
 
@@ -182,11 +183,21 @@ private:
     Framing WithTheRowWhole(Framing framing, float aspect) const;
     /// Moves the view so that the opening islands stand in the middle of the room that the HUD leaves them.
     Framing CentredOnIslands(Framing framing, Velder::Vector2 screen) const;
+    /// The same within the room that `clearance` leaves, in shares of the screen's height, with the HUD's buttons in
+    /// their upright places or not; `top` takes how high above the framed picture's centre what the view keeps in
+    /// the room reaches.
+    Framing CentredOnIslands(Framing framing, Velder::Vector2 screen, Velder::Vector4 clearance, bool upright,
+                             float& top) const;
+    /// Moves a view that centres the islands in another room than the upright HUD's as little as keeps them above its
+    /// column of buttons and what reaches `top` under its bar.
+    Framing ClearOfTheUprightHud(Framing framing, Velder::Vector2 screen, Velder::Vector4 clearance, float top) const;
     /// Where the view's centre goes, from the framed picture's centre, to keep the islands as high as the bar leaves
     /// them room, starting from `onIslands`, for the room below them that a lesson's mentor takes.
     float UnderTheBar(float onIslands, Velder::Vector2 up, float size) const;
     /// Takes the HUD's canvas scale from its template's scaler, so that the two never disagree on it.
     void ReadHudScaler();
+    /// What the HUD takes of a screen of that size, as `_hudClearance` counts it, in shares of the screen's height.
+    Velder::Vector4 HudClearance(Velder::Vector2 screen) const;
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
     /// zoom and pan, and the usual view with it. A camera that stays put keeps its place, as a view that a cutscene
     /// composed does: the framed picture's shift is for the map's own views.
@@ -328,6 +339,10 @@ private:
     float _hudUprightFrom = 0;
     /// Whether the HUD's column of buttons at the left rises to a place of its own from 4:3 to square, read with it.
     bool _hudColumnRisesAtSquare = false;
+    /// The HUD's bar of counters, read with it, and how many counters it lays out: it has a second row upright only
+    /// where one row no longer fits.
+    Velder::Ref<Velder::GridLayoutGroup> _hudBar;
+    int _hudCounters = 0;
     bool _squareUpright = false;
     /// While `_squareUpright`, how far what the cutscene shows reaches from the middle of its view; 0 for unknown.
     float _subjectReach = 0;
