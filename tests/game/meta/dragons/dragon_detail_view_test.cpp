@@ -237,6 +237,36 @@ TEST_F(DragonDetailViewTest, TheDragonThePanelAndTheButtonsStandApartAtEveryShap
     }
 }
 
+// The lock of a dragon still to come stands whole in sight at every shape: the panel, drawn over it, and the figure on
+// its pedestal, drawn over the screen's pictures, leave it clear. Upright it had stood under the panel's ribbon, which
+// left only its shackle showing over the name.
+TEST_F(DragonDetailViewTest, ADragonStillToComeShowsItsWholeLockAtEveryShape) {
+    Player(50);
+    const Ref<DragonDetailView> view = Open(7);
+    const Ref<AnimationDiscoveringDragon> stage = view->GetComponentInChildren<AnimationDiscoveringDragon>();
+    ASSERT_TRUE(stage);
+    const Ref<Camera> drawer = CameraDrawing(stage->Entity());
+    ASSERT_TRUE(drawer);
+    ASSERT_TRUE(At(view, "Lock")->IsActiveSelf());
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {1280, 720}, {720, 1280}, {1080, 2340}, {1536, 2048}, {900, 900}, {1024, 768}, {2560, 1080}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Testing::Extent seen{drawer};
+        seen.AddDrawn(stage->DummyDragonPoint->Entity());
+        const Rect lock = Testing::DrawnUiArea(At(view, "Lock"));
+        EXPECT_TRUE(lock.x >= 0 && lock.y >= 0 && lock.XMax() <= static_cast<float>(width) &&
+                    lock.YMax() <= static_cast<float>(height))
+            << shape;
+        EXPECT_FALSE(lock.Overlaps(Testing::DrawnUiArea(At(view, "Panel/Ribbon")))) << shape;
+        EXPECT_FALSE(lock.Overlaps(Testing::DrawnUiArea(At(view, "Panel")))) << shape;
+        EXPECT_FALSE(lock.Overlaps(seen.Area())) << "the figure and its pedestal at " << shape;
+    }
+    Screen::SetResolution(1280, 720);
+    view->CloseScreen();
+}
+
 // On an upright phone, 540 pixels wide too, every text of the screen reads at 14 pixels or more, in English and in
 // Spanish, for an owned dragon, one to breed from two owned parents, one whose parents are still to come and one at its
 // highest level: the panel stands larger, across four fifths of the width, where at the size that a landscape screen
