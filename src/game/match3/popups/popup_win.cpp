@@ -133,6 +133,13 @@ void PopupWin::OnStart() {
     _containerGold->SetLocalScale(Vector3::Zero);
 }
 
+void PopupWin::OnAppeared() {
+    UIViewController::OnAppeared();
+    if (_finish && !_barLeaving && _resourceTopBarComponent && _resourceTopBarComponent->HUDPlayerResources) {
+        StartRoutine(BarLeavesAfterLanding(Time::Now()));
+    }
+}
+
 /// The dragons that cheered as the goals were met stay for the end of the level.
 void PopupWin::ShowDragons() const {
     ShowDragon(_dragonLeft, _dragonIdLeft);
@@ -313,6 +320,7 @@ Routine PopupWin::BarLeavesAfterLanding(float since) {
 }
 
 void PopupWin::MoveBarAway(float delay) {
+    _barLeaving = true;
     const Ref<Tween> move = Tweens::Move(_resourceTopBarComponent->HUDPlayerResources->GetTransform(),
                                          _startPositionBar, _animationTopBarOUT->duration)
                                 ->OnComplete({this, &PopupWin::OnFinishAnimation});

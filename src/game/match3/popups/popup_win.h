@@ -61,6 +61,9 @@ public:
 
 protected:
     void OnStart() override;
+    /// A popup opened over this one from the bar's buttons hides it, which stops the wait for the reward's landing:
+    /// the bar, and the level with it, leave once this one shows again.
+    void OnAppeared() override;
 
 private:
     void Rate(const std::string& result);
@@ -133,6 +136,7 @@ private:
     Velder::Ref<FlyingReward> _flyingCoins;
     Velder::Ref<TrackManager> _trackManager;
     bool _finish = false;
+    bool _barLeaving = false;
     Velder::Vector3 _startPositionBar;
     int _level = 1;
 };

@@ -50,10 +50,12 @@
 #include "game/match3/view/camera/game_camera.h"
 #include "game/match3/view/dina_label.h"
 #include "game/meta/analytics/track_manager.h"
+#include "game/meta/economy/popups/not_enough_lives_popup.h"
 #include "game/meta/economy/resources/resource_pool.h"
 #include "game/meta/economy/store/extra_moves_manager.h"
 #include "game/meta/economy/store/store_items.h"
 #include "game/meta/hub/player_manager.h"
+#include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "game/meta/levels/puzzle_levels_type_model.h"
 #include "game/meta/lives/lives_manager.h"
@@ -67,6 +69,7 @@
 #include <cstdlib>
 #include <map>
 #include <tuple>
+#include <utility>
 
 using namespace Velder;
 using namespace Tessaro::GUIControl;
@@ -450,6 +453,21 @@ protected:
         }
         RunFrames(2);
     }
+
+    /// Level 6 won with 59 coins by a player who held 500: its win popup, opened as the level's HUD opens it and in
+    /// once its entry has played, and the bar that it shows.
+    std::pair<Ref<PopupWin>, Ref<VelderEntity>> WinLevelSix() {
+        Testing::ParseShippedGame(R"({"level": 5, "resources": {"c": 500, "s": 0, "l": 5}})");
+        const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+        const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+        popup->Init(hub, Tessaro::Dependency::Services::Resolve<UIStackController>(),
+                    {&_owner, [hub] { hub->AddResources(ResourcePool{{"c", 59}, {"s", 1}}, "level", "6", ""); }}, 59);
+        RunSeconds(1.5f);
+        return {popup, VelderEntity::Find("ResourceTopBarComponent(Clone)/Bar")};
+    }
+
+private:
+    Object _owner;
 };
 
 TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFunnelStepOfTheWonLevel) {
@@ -509,16 +527,9 @@ TEST_F(PopupsWithAHubTest, TheWinPopupAsksForARatingFromLevelFiveOnAndSendsTheFu
 // has landed, so that its counter is seen to take the whole reward. A bar that left as the second of five landed would
 // go with three fifths still to count.
 TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoinClearOfItsNumber) {
-    Testing::ParseShippedGame(R"({"level": 5, "resources": {"c": 500, "s": 0, "l": 5}})");
-    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
-    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
-    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
-    Object owner;
-    popup->Init(hub, stack,
-                {&owner, [&hub] { hub->AddResources(ResourcePool{{"c", 59}, {"s", 1}}, "level", "6", ""); }}, 59);
-    RunSeconds(1.5f);
-    const Ref<VelderEntity> bar = VelderEntity::Find("ResourceTopBarComponent(Clone)/Bar");
+    const auto [popup, bar] = WinLevelSix();
     ASSERT_TRUE(bar);
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
     const Ref<Label> number = bar->GetTransform()->Find("Coins/Label")->Entity()->GetComponent<Label>();
     const auto rectOf = [](const Ref<Transform>& part) {
         return RectTransformUtility::ScreenRect(*RectTransform::Of(part->Entity()));
@@ -566,6 +577,25 @@ TEST_F(PopupsWithAHubTest, TheWinPopupsBarStaysUntilTheLastCoinHasLandedOnItsCoi
     ASSERT_GT(countedAt, 1.2f) << "the last of the five coins lands about 1.5 s after the tap";
     EXPECT_GT(barMovedAt, countedAt) << "the bar leaves after its counter has counted the whole reward";
     EXPECT_LT(barMovedAt, countedAt + 0.5f) << "and not long after";
+}
+
+// The bar's buttons still take taps while the reward flies to it, and a popup that one of them opens hides the win
+// popup beneath it. Whatever the win popup had started that waits for the reward's landing must outlive that, or the
+// level never leaves: its bar stays, and a tap on the popup, which has continued already, does nothing.
+TEST_F(PopupsWithAHubTest, TheWinPopupLeavesForTheMapThoughALivesPopupFromItsBarCoveredItWhileTheRewardFlew) {
+    const auto [popup, bar] = WinLevelSix();
+    ASSERT_TRUE(bar);
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    popup->OnContinue();
+    RunSeconds(0.2f);
+    bar->GetComponent<HUDPlayerResources>()->OpenBuyLives();
+    RunSeconds(0.5f);
+    const Ref<NotEnoughLivesPopup> lives = stack->Top()->Controller.As<NotEnoughLivesPopup>();
+    ASSERT_TRUE(lives) << "the lives popup opens over the win popup";
+    EXPECT_FALSE(popup->Entity()->IsActiveInHierarchy()) << "and hides it";
+    RunSeconds(4);
+    lives->OnClose();
+    EXPECT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5)) << "the win popup leaves";
 }
 
 // The won star arcs to the right of its straight way to the bar, as far as the screen lets it: at the popup's units the
