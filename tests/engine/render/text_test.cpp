@@ -105,6 +105,30 @@ TEST_F(TextTest, ASentencesFirstWordAndALoneLetterGoOnWithTheWordsAfterThem) {
     EXPECT_EQ(ExpectTheNextLine({"Sí. Te esperamos", "Te esperamo", "esperamos"}), 3) << "Sí. / Te / esperamos";
 }
 
+// Centred lines, as in the mentor's bubble, keep such a word with the next one too, however narrow the box that
+// balances them: "¡Fíjate, un huevo! Te / espera en la incubadora." read as two sentences cut in the wrong place.
+TEST_F(TextTest, CentredLinesKeepASentencesFirstWordWithTheNextOne) {
+    struct Case {
+        std::string_view text;
+        std::string_view fits;
+        std::string_view together;
+    };
+    const TextStyle style{.fontSize = 24};
+    for (const auto& [text, fits, together] :
+         {Case{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te esper", "Te espera"},
+          Case{"¡Fíjate, un huevo! Te espera en la incubadora.", "espera en la incubadora.", "Te espera"},
+          Case{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre"},
+          Case{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los"},
+          Case{"Well done! A new dragon is here", "Well done! A", "A new"}}) {
+        const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 400});
+        const std::u32string letters = Letters(text);
+        const int word = static_cast<int>(letters.find(Letters(together)));
+        const int next = static_cast<int>(letters.find(U' ', word)) + 1;
+        EXPECT_GE(layout.LineCount(), 2) << text << " in " << fits;
+        EXPECT_EQ(layout.Caret(word).y, layout.Caret(next).y) << text << " in " << fits;
+    }
+}
+
 // "1m" at a line's end and "54s" at the next line's start read as two times: a duration stands whole on one line, a
 // fitted one shrinks rather than part, and only one that cannot stand whole parts between its units.
 TEST_F(TextTest, ADurationStandsWholeOnOneLine) {

@@ -145,9 +145,6 @@ void TextLayout::MarkBreaks() {
         }
         first = end == first ? first + 1 : end;
     }
-    // Centred lines are balanced against each other, where a word pulled down to the next line leaves a short line
-    // in the middle of the block; lines that fill their width have room to take it.
-    const bool fillsLines = AnchorAcross(_style.alignment) != 0.5f;
     // A number keeps to the words beside it: "level" at a line's end and "4" on the next read as two things, and so
     // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit. "1m" at a line's
     // end and "54s" on the next read as two times. A sentence's first word at a line's end, as "Te" in "¡Fíjate, un
@@ -172,7 +169,7 @@ void TextLayout::MarkBreaks() {
             cell.breakCost = BreakCost::AfterANumber;
         } else if (after < count && inNumber[after]) {
             cell.breakCost = BreakCost::BeforeANumber;
-        } else if (fillsLines && before >= 0 && inLeadingWord[before]) {
+        } else if (before >= 0 && inLeadingWord[before]) {
             cell.breakCost = BreakCost::AfterALeadingWord;
         }
     }
@@ -237,6 +234,7 @@ bool TextLayout::Fits(const Rect& box, float scale) {
 
 bool TextLayout::BreakLines(float width) {
     _lines.clear();
+    _breakCosts = 0;
     bool wordsAreWhole = true;
     int first = 0;
     // Where the line could end last, for each cost of ending it there.
@@ -253,6 +251,9 @@ bool TextLayout::BreakLines(float width) {
                                          cheapest - lastBreak.begin() == static_cast<int>(BreakCost::InsideADuration);
             const int end = !overruns ? index + 1 : breaksAWord ? index : *cheapest;
             wordsAreWhole &= !breaksAWord && !breaksADuration;
+            if (overruns && !breaksAWord) {
+                _breakCosts += static_cast<int>(cheapest - lastBreak.begin());
+            }
             _lines.push_back(MakeLine(first, end));
             first = end;
             index = end - 1;
@@ -276,11 +277,13 @@ void TextLayout::Balance(float width) {
     for (const Line& line : _lines) {
         meanWidth += line.width / static_cast<float>(count);
     }
+    // Nor may a narrower box end a line at a worse place than the full width does, as after a sentence's first word.
+    const int breakCosts = _breakCosts;
     float holds = width;
     float tooNarrow = std::min(meanWidth, width);
     for (int step = 0; step < 10; ++step) {
         const float middle = (holds + tooNarrow) / 2;
-        if (BreakLines(middle) && _lines.size() == count) {
+        if (BreakLines(middle) && _lines.size() == count && _breakCosts <= breakCosts) {
             holds = middle;
         } else {
             tooNarrow = middle;

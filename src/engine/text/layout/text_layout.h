@@ -84,6 +84,8 @@ private:
 
     TextStyle _style;
     float _scale = 1;
+    /// What the last breaking into lines cost the reading: the sum of its line ends' costs.
+    int _breakCosts = 0;
     std::vector<Cell> _cells;
     std::vector<Line> _lines;
 };
