@@ -56,23 +56,27 @@ TEST_F(TextTest, LinesBreakBetweenWordsAndInsideOnlyThoseThatAreTooLong) {
     EXPECT_EQ(TextLayout("mm", style, {}).LineCount(), 2) << "a box without width takes a letter a line";
 }
 
-/// A text laid out from the top left in a box as wide as `fits`, and the words that should start its next line.
+/// A text laid out in a box as wide as `fits`, and the words that should stand together at its next line's start.
 struct LineBreak {
     std::string_view text;
     std::string_view fits;
     std::string_view nextLine;
+    TextAnchor alignment = TextAnchor::UpperLeft;
 };
 
-/// Expects the words to start a line and to stand on it together; returns how many lines the text takes.
+/// Expects the words to stand on one line together and, in lines that fill their width, to start it; centred lines
+/// balanced against each other may start it earlier. Returns how many lines the text takes.
 int ExpectTheNextLine(const LineBreak& lineBreak) {
-    const TextStyle style{.alignment = TextAnchor::UpperLeft};
-    const TextLayout layout(lineBreak.text, style, {0, 0, TextLayout::Measure(lineBreak.fits, style).x, 200});
+    const TextStyle style{.alignment = lineBreak.alignment};
+    const TextLayout layout(lineBreak.text, style, {0, 0, TextLayout::Measure(lineBreak.fits, style).x, 400});
     // Characters are counted as they show.
     const std::u32string next = Letters(lineBreak.nextLine);
     const int second = static_cast<int>(std::u32string_view(Letters(lineBreak.text)).find(next));
     const int last = second + static_cast<int>(next.size()) - 1;
-    EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << lineBreak.text;
-    EXPECT_EQ(layout.Caret(second).y, layout.Caret(last).y) << lineBreak.text;
+    if (AnchorAcross(lineBreak.alignment) != 0.5f) {
+        EXPECT_NE(layout.Caret(second).y, layout.Caret(second - 1).y) << lineBreak.text;
+    }
+    EXPECT_EQ(layout.Caret(second).y, layout.Caret(last).y) << lineBreak.text << " in " << lineBreak.fits;
     return layout.LineCount();
 }
 
@@ -88,44 +92,58 @@ TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
     }
 }
 
-// "¡Fíjate, un huevo! Te" at a line's end leaves "Te" hanging from the sentence before it, and "crecer a" its "a" from
-// the words before it: in lines that fill their width such a word goes on with the words after it, unless nothing
-// else on its line can end it.
-TEST_F(TextTest, ASentencesFirstWordAndALoneLetterGoOnWithTheWordsAfterThem) {
+// "¡Fíjate, un huevo! Te" at a line's end leaves "Te" hanging from the sentence before it, "crecer a" its "a" from the
+// words before it, and "Alturas de / la Tormenta" cuts a name in its middle: such a word goes on with the words after
+// it, unless nothing else on its line can end it. Centred lines, as in the mentor's bubble and an island's name, keep
+// it so however narrow the box that balances them.
+TEST_F(TextTest, ASentencesFirstWordALoneLetterAndASmallWordGoOnWithTheWordsAfterThem) {
+    constexpr TextAnchor kCentred = TextAnchor::MiddleCenter;
     for (const LineBreak& lineBreak :
-         {LineBreak{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te", "Te espera en"},
+         {LineBreak{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te", "Te espera"},
           LineBreak{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre"},
           LineBreak{"Ya llega… Mira arriba", "Ya llega… Mira", "Mira arriba"},
           LineBreak{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los dragones"},
           LineBreak{"Well done! A new dragon", "Well done! A", "A new"},
-          LineBreak{"Nuevo. Te espera", "Nuevo. Te esp", "Te espera"}}) {
-        ExpectTheNextLine(lineBreak);
+          LineBreak{"Nuevo. Te espera", "Nuevo. Te esp", "Te espera"},
+          LineBreak{"Un huevo de la Tormenta", "Un huevo de la Tor", "de la Tormenta"},
+          LineBreak{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te esper", "Te espera",
+                    kCentred},
+          LineBreak{"¡Fíjate, un huevo! Te espera en la incubadora.", "espera en la incubadora.", "Te espera",
+                    kCentred},
+          LineBreak{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre",
+                    kCentred},
+          LineBreak{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los", kCentred},
+          LineBreak{"Well done! A new dragon is here", "Well done! A", "A new", kCentred},
+          LineBreak{"<quad size=24 />Alturas de la Tormenta", "<quad size=24 />Alturas de la Torm", "de la Tormenta",
+                    kCentred},
+          LineBreak{"Alturas de la Tormenta", "Alturas de la Torm", "de la Tormenta", kCentred}}) {
+        EXPECT_GE(ExpectTheNextLine(lineBreak), 2) << lineBreak.text;
     }
     // A word that leads into the next still ends a line where no other word on it can.
     EXPECT_EQ(ExpectTheNextLine({"Sí. Te esperamos", "Te esperamo", "esperamos"}), 3) << "Sí. / Te / esperamos";
 }
 
-// Centred lines, as in the mentor's bubble, keep such a word with the next one too, however narrow the box that
-// balances them: "¡Fíjate, un huevo! Te / espera en la incubadora." read as two sentences cut in the wrong place.
-TEST_F(TextTest, CentredLinesKeepASentencesFirstWordWithTheNextOne) {
+// A name too long for one line, as an island's over its lock, takes a box a little wider where that parts it into
+// fewer lines, and keeps its box where no wider one within reach does.
+TEST_F(TextTest, ANameTakesTheNarrowestWidthThatPartsItIntoTheFewestLines) {
+    const TextStyle style;
+    const auto width = [&](std::string_view text) { return TextLayout::Measure(text, style).x; };
     struct Case {
         std::string_view text;
-        std::string_view fits;
-        std::string_view together;
+        float width;
+        float widest;
+        float expected;
+        int lines;
     };
-    const TextStyle style{.fontSize = 24};
-    for (const auto& [text, fits, together] :
-         {Case{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te esper", "Te espera"},
-          Case{"¡Fíjate, un huevo! Te espera en la incubadora.", "espera en la incubadora.", "Te espera"},
-          Case{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre"},
-          Case{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los"},
-          Case{"Well done! A new dragon is here", "Well done! A", "A new"}}) {
-        const TextLayout layout(text, style, {0, 0, TextLayout::Measure(fits, style).x, 400});
-        const std::u32string letters = Letters(text);
-        const int word = static_cast<int>(letters.find(Letters(together)));
-        const int next = static_cast<int>(letters.find(U' ', word)) + 1;
-        EXPECT_GE(layout.LineCount(), 2) << text << " in " << fits;
-        EXPECT_EQ(layout.Caret(word).y, layout.Caret(next).y) << text << " in " << fits;
+    for (const auto& [text, box, widest, expected, lines] :
+         {Case{"Alturas de la Tormenta", width("Alturas de"), width("Alturas de la Tormenta") - 1,
+               width("de la Tormenta"), 2},
+          Case{"Alturas de la Tormenta", width("Tormenta"), width("Tormenta") + 1, width("Tormenta"), 3},
+          Case{"Storm Heights", width("Heights"), width("Storm Heights") - 1, width("Heights"), 2}}) {
+        const float found = TextLayout::FewestLinesWidth(text, style, box, widest);
+        EXPECT_GE(found, expected - 0.1f) << text;
+        EXPECT_LE(found, expected + 0.5f) << text;
+        EXPECT_EQ(TextLayout(text, style, {0, 0, found, 100}).LineCount(), lines) << text;
     }
 }
 

@@ -31,6 +31,13 @@ bool IsDigit(const StyledCharacter& character) {
     return character.kind == Kind::Letter && character.codePoint >= '0' && character.codePoint <= '9';
 }
 
+/// A small letter, as the words that lead into the next one are written: "de", "la", "of".
+bool IsLowercase(const StyledCharacter& character) {
+    const char32_t codePoint = character.codePoint;
+    const bool latinSmall = codePoint >= 0xDF && codePoint <= 0xFF && codePoint != 0xF7;
+    return character.kind == Kind::Letter && ((codePoint >= 'a' && codePoint <= 'z') || latinSmall);
+}
+
 /// A space or a tab, where a line may end unless a number stands beside it.
 bool IsWordSpace(const StyledCharacter& character) {
     return character.codePoint == ' ' || character.codePoint == '\t';
@@ -95,6 +102,24 @@ Vector2 TextLayout::Measure(std::string_view text, const TextStyle& style, float
     return TextLayout(text, unbounded, {0, 0, width, 0}).Size();
 }
 
+float TextLayout::FewestLinesWidth(std::string_view text, const TextStyle& style, float width, float widest) {
+    TextStyle unbounded = style;
+    unbounded.fit = false;
+    unbounded.overflow = TextOverflow::Overflow;
+    const auto lines = [&](float wider) { return TextLayout(text, unbounded, {0, 0, wider, 0}).LineCount(); };
+    const int fewest = widest > width ? lines(widest) : 0;
+    if (fewest == 0 || lines(width) <= fewest) {
+        return width;
+    }
+    float tooNarrow = width;
+    float holds = widest;
+    for (int step = 0; step < 12; ++step) {
+        const float middle = (tooNarrow + holds) / 2;
+        (lines(middle) <= fewest ? holds : tooNarrow) = middle;
+    }
+    return holds;
+}
+
 void TextLayout::MeasureCharacters(std::string_view text) {
     const float figureWidth = _style.tabularDigits ? FigureWidth(*_style.font) : 0;
     bool previousIsDigit = false;
@@ -122,8 +147,8 @@ void TextLayout::MarkBreaks() {
     // part of a duration.
     std::vector<bool> inNumber(count, false);
     std::vector<bool> inDuration(count, false);
-    // And whether it belongs to a word that leads into the next: a sentence's first word after another sentence, or
-    // a word of one letter.
+    // And whether it belongs to a word that leads into the next: a sentence's first word after another sentence, a
+    // word of one letter, or a small word of two, as the "de" and "la" of "Alturas de la Tormenta".
     std::vector<bool> inLeadingWord(count, false);
     bool afterASentence = false;
     for (int first = 0; first < count;) {
@@ -138,9 +163,12 @@ void TextLayout::MarkBreaks() {
         if (end > first) {
             const bool duration = IsDurationPart(first, end);
             const bool oneLetter = end - first == 1 && !IsFigureOrSign(_cells[first].character);
+            const bool shortWord =
+                end - first == 2 && IsLowercase(_cells[first].character) && IsLowercase(_cells[first + 1].character);
             std::fill(inNumber.begin() + first, inNumber.begin() + end, (figures && onlyFigures) || duration);
             std::fill(inDuration.begin() + first, inDuration.begin() + end, duration);
-            std::fill(inLeadingWord.begin() + first, inLeadingWord.begin() + end, afterASentence || oneLetter);
+            std::fill(inLeadingWord.begin() + first, inLeadingWord.begin() + end,
+                      afterASentence || oneLetter || shortWord);
             afterASentence = EndsASentence(first, end);
         }
         first = end == first ? first + 1 : end;
@@ -148,7 +176,8 @@ void TextLayout::MarkBreaks() {
     // A number keeps to the words beside it: "level" at a line's end and "4" on the next read as two things, and so
     // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit. "1m" at a line's
     // end and "54s" on the next read as two times. A sentence's first word at a line's end, as "Te" in "¡Fíjate, un
-    // huevo! Te / espera", or a lone "a", hangs from the words before it, and goes on with the words after it.
+    // huevo! Te / espera", a lone "a" or the "de" of "Alturas de / la Tormenta", hangs from the words before it, and
+    // goes on with the words after it.
     for (int index = 0; index < count; ++index) {
         Cell& cell = _cells[index];
         cell.breakCost = AllowsBreakAfter(cell.character) ? BreakCost::Free : BreakCost::Never;

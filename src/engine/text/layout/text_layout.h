@@ -20,6 +20,11 @@ public:
     /// The room that the text wants at its full font size, when lines may be `width` long.
     static Vector2 Measure(std::string_view text, const TextStyle& style, float width = kUnlimited);
 
+    /// The narrowest width from `width` up to `widest` in which the text takes as few lines as in `widest`. A name too
+    /// long for one line then parts into as few as it can, each ending where it reads well: "Alturas / de la
+    /// Tormenta" in a box a little wider, rather than "Alturas / de la / Tormenta" in the narrower one.
+    static float FewestLinesWidth(std::string_view text, const TextStyle& style, float width, float widest);
+
     /// The room that the lines take.
     Vector2 Size() const;
     /// The font size after fitting.

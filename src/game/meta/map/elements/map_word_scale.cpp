@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "game/meta/map/camera/base_camera_controller.h"
@@ -53,5 +54,16 @@ float MapWordScale::BoxWidth(float scale) {
         _measured = label->Text();
         _lineWidth = label->PreferredWidth();
     }
-    return _lineWidth > kept && _lineWidth * scale <= _widestWidth ? _lineWidth : kept;
+    if (_lineWidth <= kept) {
+        return kept;
+    }
+    if (_lineWidth * scale <= _widestWidth) {
+        return _lineWidth;
+    }
+    if (scale != _brokenScale || _measured != _broken) {
+        _brokenWidth = TextLayout::FewestLinesWidth(_measured, label->Style(), kept, _widestWidth / scale);
+        _brokenScale = scale;
+        _broken = _measured;
+    }
+    return _brokenWidth;
 }
