@@ -125,30 +125,42 @@ TEST_F(MissionsPopupUprightTest, EveryTextReadsAtFourteenPixelsOrMoreUpright) {
 }
 
 // A dragon that the player named at the naming field's full length keeps a readable name in the dragon book, on one
-// line within its own cell, upright and across: on two it would read as two names in the grid.
+// line within its own cell, at every shape: on two it would read as two names in the grid. "Captain Sparkles" shows
+// whole at 14 pixels or more; sixteen wide letters, which had shrunk to some 8 pixels on a phone held upright, keep 12
+// and end in "…" where the cell ends.
 TEST_F(MissionsPopupUprightTest, ALongNameInTheDragonBookReadsWithinItsCell) {
-    const Ref<BaseMissionsPopup> popup = MissionsPopupTest::Open(
-        R"({"dragons": [{"id": 1, "level": 1, "feed_step": 0, "name": "Captain Sparkles"}]})", "dragons", Tab::DRAGONS);
-    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1280, 720}}) {
-        Shoot("dragon_book_long_name", {{width, height}});
-        Screen::SetResolution(width, height);
-        RunFrames(2);
-        Ref<Label> name;
-        for (const Ref<Label>& label : popup->GetComponentsInChildren<Label>()) {
-            name = label->Text() == "Captain Sparkles" ? label : name;
+    for (const auto& [text, whole] : {std::pair{"Captain Sparkles", true}, std::pair{"WWWWWWWWWWWWWWWW", false},
+                                      std::pair{"MMMMMMMMMMMMMMMM", false}}) {
+        const Ref<BaseMissionsPopup> popup = MissionsPopupTest::Open(
+            std::string(R"({"dragons": [{"id": 1, "level": 1, "feed_step": 0, "name": ")") + text + R"("}]})",
+            "dragons", Tab::DRAGONS);
+        for (const auto& [width, height] :
+             {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}, std::pair{900, 900},
+              std::pair{1024, 768}, std::pair{1280, 720}, std::pair{2560, 1080}}) {
+            const std::string at = std::string(text) + " at " + std::to_string(width) + "x" + std::to_string(height);
+            Shoot("dragon_book_long_name", {{width, height}});
+            Screen::SetResolution(width, height);
+            RunFrames(2);
+            Ref<Label> name;
+            for (const Ref<Label>& label : popup->GetComponentsInChildren<Label>()) {
+                name = label->Text() == text ? label : name;
+            }
+            ASSERT_TRUE(name) << at;
+            const Ref<RectTransform> box = name->GetComponent<RectTransform>();
+            const Ref<RectTransform> cell =
+                name->Entity()->GetComponentInParent<MissionDragonCell>()->GetComponent<RectTransform>();
+            const float pixelsPerUnit = RectTransformUtility::ScreenRect(*box).height / box->Size().y;
+            const TextLayout layout = name->Layout();
+            EXPECT_GE(layout.FontSize() * pixelsPerUnit, whole ? 14 : 12) << at;
+            EXPECT_EQ(layout.LineCount(), 1) << at;
+            EXPECT_LE(layout.Size().x * pixelsPerUnit, RectTransformUtility::ScreenRect(*cell).width) << at;
+            // Cut, it ends in the ellipsis in place of its last letters.
+            EXPECT_EQ(layout.CharacterCount() == 16, whole) << at << ": " << layout.CharacterCount() << " characters";
         }
-        ASSERT_TRUE(name);
-        const Ref<RectTransform> box = name->GetComponent<RectTransform>();
-        const Ref<RectTransform> cell =
-            name->Entity()->GetComponentInParent<MissionDragonCell>()->GetComponent<RectTransform>();
-        const float pixelsPerUnit = RectTransformUtility::ScreenRect(*box).height / box->Size().y;
-        EXPECT_GE(name->Layout().FontSize() * pixelsPerUnit, 14) << width;
-        EXPECT_EQ(name->Layout().LineCount(), 1) << width;
-        EXPECT_LE(name->Layout().Size().x * pixelsPerUnit, RectTransformUtility::ScreenRect(*cell).width) << width;
+        Screen::SetResolution(1280, 720);
+        popup->OnClose();
+        RunFrames(5);
     }
-    Screen::SetResolution(1280, 720);
-    popup->OnClose();
-    RunFrames(5);
 }
 
 // The story map's popup names its island between the island's picture and its bar, clear of both, in each language,
