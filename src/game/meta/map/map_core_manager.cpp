@@ -286,7 +286,9 @@ void MapCoreManager::FlyTo(Vector3 target, float size, const Bounds& subject,
     // opens: what the map flies to with a menu stays above it.
     const bool menuShows = HUDBuildings && (menu == MenuOnLanding::Opens ||
                                             (menu == MenuOnLanding::AsItStands && HUDBuildings->ShowsMenu()));
-    const float lowest = menuShows ? HUDBuildings->LowestClearOfTheMenu() : 0;
+    // Measured again as the screen turns on the way, where the menu takes another share of its height.
+    const Delegate<float()> lowest =
+        menuShows ? Delegate<float()>(HUDBuildings, &HUDBuildingActionsController::LowestClearOfTheMenu) : nullptr;
     CameraManager->CreateTransitionToSubject(position, kFlightTime, kFlightDelay, size, subject, std::move(callback),
                                              std::move(onCutShort), shown, islet, lowest);
 }

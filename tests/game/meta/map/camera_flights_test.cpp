@@ -548,4 +548,42 @@ TEST_P(OfferedBuildingTest, EndsAboveItsMenuWhichMovesTheViewNoMore) {
 INSTANTIATE_TEST_SUITE_P(Shapes, OfferedBuildingTest, testing::ValuesIn(kFocusShapes),
                          [](const testing::TestParamInfo<Shape>& info) { return "At" + Name(info.param); });
 
+class OfferedBuildingTurnedTest : public MapFlightsTest, public testing::WithParamInterface<std::pair<Shape, Shape>> {};
+
+// A window turned while the map flies to a building that it offers still lands with the building above the menu as
+// the new shape has it, where the menu takes another share of the screen's height: the flight measures the menu again
+// on the way, for the screen as it stands, where it had kept the height measured as it set out, and the hidden menu
+// had measured for the shape at which it last showed; the menu's opening moves the view no more.
+TEST_P(OfferedBuildingTurnedTest, EndsAboveItsMenuAsTheNewShapeHasIt) {
+    const auto [from, to] = GetParam();
+    Screen::SetResolution(from.width, from.height);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    // Its menu binds the flight on a tall tablet's shape.
+    constexpr int kOffered = 5;
+    Map()->OfferBuilding(kOffered);
+    RunSeconds(0.3f);
+    const Ref<HUDBuildingActionsController> menu = Map()->HUDBuildings;
+    ASSERT_FALSE(menu->ShowsMenu());
+    Screen::SetResolution(to.width, to.height);
+    for (int frame = 0; frame < 300 && !menu->ShowsMenu(); ++frame) {
+        RunFrames(1);
+    }
+    ASSERT_TRUE(menu->ShowsMenu());
+    const Ref<Camera> camera = Camera::Main();
+    const Vector3 landed = camera->GetTransform()->Position();
+    RunSeconds(1);
+    EXPECT_EQ(camera->GetTransform()->Position(), landed) << "the menu moved the view";
+    const float foot = camera->WorldToViewportPoint(CoreMapTest::Building(kOffered)->GetTransform()->Position()).y;
+    EXPECT_GE(foot, menu->LowestClearOfTheMenu() - 0.001f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Turns, OfferedBuildingTurnedTest,
+                         testing::Values(std::pair{Shape{1280, 720}, kUpright}, std::pair{kUpright, Shape{1280, 720}},
+                                         std::pair{Shape{2560, 1080}, Shape{1080, 2340}},
+                                         std::pair{Shape{900, 900}, Shape{1536, 2048}}),
+                         [](const testing::TestParamInfo<std::pair<Shape, Shape>>& info) {
+                             return Name(info.param.first) + "To" + Name(info.param.second);
+                         });
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/render/camera.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
@@ -106,11 +107,19 @@ void HUDBuildingActionsController::ShowMenuForBuilding(const Ref<BaseBuilding>& 
     KeepAboveMenu(building, panel);
 }
 
+Vector2 HUDBuildingActionsController::CanvasSize() const {
+    // Hidden, the canvas keeps the size that it had when it last showed, on a screen that may have turned since.
+    if (_canvas && _canvas->IsRootCanvas() && _canvas->GetRenderMode() != RenderMode::WorldSpace) {
+        return Screen::Size() / _canvas->ScaleFactor();
+    }
+    return _canvasRect ? _canvasRect->Size() : Vector2{};
+}
+
 void HUDBuildingActionsController::PlacePanels() {
     if (!_canvasRect) {
         return;
     }
-    const float raise = _canvasRect->Size().x < _narrowWidth ? _narrowRaise : 0;
+    const float raise = CanvasSize().x < _narrowWidth ? _narrowRaise : 0;
     for (std::size_t index = 0; index < _panels.size() && index < _panelHeights.size(); ++index) {
         if (const Ref<RectTransform> rect = _panels[index] ? _panels[index]->GetComponent<RectTransform>() : nullptr) {
             const Vector2 at = rect->AnchoredPosition();
@@ -242,7 +251,7 @@ Vector3 HUDBuildingActionsController::ArrowPosition(const Ref<BaseBuilding>& bui
 
 std::optional<float> HUDBuildingActionsController::LowestClearOf(const Ref<HUDBaseBuildingContext>& panel) const {
     const Ref<RectTransform> panelRect = panel ? panel->GetComponent<RectTransform>() : nullptr;
-    const float canvasHeight = _canvasRect ? _canvasRect->Size().y : 0;
+    const float canvasHeight = CanvasSize().y;
     if (!panelRect || canvasHeight <= 0) {
         return std::nullopt;
     }

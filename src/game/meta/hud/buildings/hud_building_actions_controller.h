@@ -57,6 +57,8 @@ private:
     void ShowPlacementHint(bool shown);
     /// Raises the panels above the HUD's lower corners where the canvas is too narrow for them to stand between.
     void PlacePanels();
+    /// The canvas's size on the screen as it is now, in its own units.
+    Velder::Vector2 CanvasSize() const;
 
     /// How far above the panel's top edge, as a share of the screen's height, the building's foot must stand.
     static constexpr float kMenuClearance = 0.12f;

@@ -503,6 +503,7 @@ void CameraManager::Reframe(bool staysPut) {
             _heldCloseUp->aim = transform->Position();
         }
         _heldCloseUp->fittedSize *= factor;
+        MeasureLowest(*_heldCloseUp);
         AimAtSubject(*_heldCloseUp);
         transform->SetPosition(_heldCloseUp->target);
         camera->orthographicSize = _heldCloseUp->size;
@@ -515,6 +516,7 @@ void CameraManager::Reframe(bool staysPut) {
     _flight.size *= factor;
     _flight.fittedSize *= factor;
     if (_flight.subject) {
+        MeasureLowest(_flight);
         AimAtSubject(_flight);
     }
 }
@@ -909,9 +911,9 @@ void CameraManager::CreateTransitionToWorldObject(Vector3 position, float durati
 void CameraManager::CreateTransitionToSubject(Vector3 position, float duration, float delay, float size,
                                               const Bounds& subject, Callback<> callback, Callback<> onCutShort,
                                               const std::vector<Ref<VelderEntity>>& clearOfTheBar,
-                                              const std::vector<Ref<VelderEntity>>& besides, float lowest) {
+                                              const std::vector<Ref<VelderEntity>>& besides, Delegate<float()> lowest) {
     StartFlight(position, duration, delay, size, true, false, std::move(callback), std::move(onCutShort), subject,
-                clearOfTheBar, besides, lowest);
+                clearOfTheBar, besides, std::move(lowest));
 }
 
 std::optional<Bounds> CameraManager::BubbleBounds(const Ref<VelderEntity>& entity) {
@@ -934,6 +936,10 @@ Bounds CameraManager::ShownBounds(const Ref<VelderEntity>& entity) {
         shown.Encapsulate(*bubbles);
     }
     return shown;
+}
+
+void CameraManager::MeasureLowest(Flight& flight) {
+    flight.lowest = flight.measureLowest ? flight.measureLowest() : 0;
 }
 
 void CameraManager::AimAtSubject(Flight& flight) const {
@@ -1060,7 +1066,7 @@ float CameraManager::SubjectSize(float size, Vector3 position, const Bounds& sub
 void CameraManager::StartFlight(Vector3 position, float duration, float delay, float size, bool twoSteps,
                                 bool toFramedView, Callback<> callback, Callback<> onCutShort,
                                 std::optional<Bounds> subject, const std::vector<Ref<VelderEntity>>& clearOfTheBar,
-                                const std::vector<Ref<VelderEntity>>& besides, float lowest) {
+                                const std::vector<Ref<VelderEntity>>& besides, Delegate<float()> lowest) {
     const bool running = _transitionCoroutine.IsRunning();
     const Callback<> cutShort = running ? _onTransitionCutShort : nullptr;
     _onTransitionEnded = std::move(callback);
@@ -1077,9 +1083,11 @@ void CameraManager::StartFlight(Vector3 position, float duration, float delay, f
         const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
         const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
         _heldCloseUp.reset();
-        _flight = {Vector3::Zero, position, size, toFramedView, subject, size, position, {}, {}, lowest};
+        _flight = {Vector3::Zero, position, size, toFramedView, subject, size, position, {}, {}};
         _flight.clearOfTheBar.assign(clearOfTheBar.begin(), clearOfTheBar.end());
         _flight.besides.assign(besides.begin(), besides.end());
+        _flight.measureLowest = std::move(lowest);
+        MeasureLowest(_flight);
         if (subject) {
             AimAtSubject(_flight);
         }
@@ -1099,6 +1107,7 @@ Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, float seconds
         elapsed += Time::DeltaTime();
         const float v = curve.Evaluate(Progress(elapsed, duration));
         // The view keeps its size on the way: the place clear of the bar is the one for that size.
+        MeasureLowest(_flight);
         const Vector3 end =
             _flight.clearOfTheBar.empty() ? _flight.target : FlightEnd(_flight, fromCamera->orthographicSize);
         moving->SetPosition(Vector3::Lerp(_flight.start, end, v));
@@ -1115,6 +1124,7 @@ Routine CameraManager::TransitionCoroutine(Ref<Camera> fromCamera, float seconds
             fromCamera->orthographicSize =
                 Maths::Lerp(fromCamera->orthographicSize, _flight.size, curve.Evaluate(Progress(elapsed, half)));
             if (!_flight.clearOfTheBar.empty()) {
+                MeasureLowest(_flight);
                 moving->SetPosition(FlightEnd(_flight, fromCamera->orthographicSize));
             }
             co_yield NextFrame{};

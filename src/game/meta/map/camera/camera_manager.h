@@ -98,15 +98,16 @@ public:
     /// With `clearOfTheBar`, what shows over the subject with it, such as its bubble: where that would stand under the
     /// HUD's top bar at the view's centre, the flight ends with the subject lower in the view, just clear of the bar,
     /// as far as its foot keeps above the HUD's bottom row, and its `position` and the feet of `clearOfTheBar` above
-    /// the `lowest` height on the screen (a share of the screen's height from its bottom). The bubbles that show over
-    /// what stands `besides` it come clear of the bar too, where the view can lower as far as that within the same
-    /// bounds; otherwise they are left as they stand.
+    /// the height on the screen that `lowest` gives (a share of the screen's height from its bottom, none when
+    /// unset), which is measured again as the screen changes its shape on the way and while the view holds there.
+    /// The bubbles that show over what stands `besides` it come clear of the bar too, where the view can lower as far
+    /// as that within the same bounds; otherwise they are left as they stand.
     void CreateTransitionToSubject(Velder::Vector3 position, float duration, float delay, float size,
                                    const Velder::Bounds& subject, Velder::Callback<> callback,
                                    Velder::Callback<> onCutShort = {},
                                    const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
                                    const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {},
-                                   float lowest = 0);
+                                   Velder::Delegate<float()> lowest = {});
     /// What an entity and its children draw, for a flight to show it.
     static Velder::Bounds DrawnBounds(const Velder::Ref<Velder::VelderEntity>& entity);
     /// What an entity and its children draw and the bubbles that show over it.
@@ -218,7 +219,8 @@ private:
                      bool toFramedView, Velder::Callback<> callback, Velder::Callback<> onCutShort,
                      std::optional<Velder::Bounds> subject = {},
                      const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
-                     const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {}, float lowest = 0);
+                     const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {},
+                     Velder::Delegate<float()> lowest = {});
     /// Where a flight to show a subject at `aim` and `size` ends, with `shown`, and `besides` where it can, clear of
     /// the HUD's top bar, `aim` and the `feet` of what it shows no lower on the screen than `lowest`.
     Velder::Vector3 ClearOfTheBar(Velder::Vector3 aim, float size, const Velder::Bounds& shown,
@@ -262,9 +264,14 @@ private:
         Velder::Vector3 aim;
         std::vector<Velder::Weak<Velder::VelderEntity>> clearOfTheBar;
         std::vector<Velder::Weak<Velder::VelderEntity>> besides;
-        /// How high on the screen, as a share of its height, the place it looks at keeps at least.
+        /// How high on the screen, as a share of its height, the place it looks at keeps at least, as `measureLowest`
+        /// last gave it for the screen's shape.
         float lowest = 0;
+        Velder::Delegate<float()> measureLowest;
     };
+    /// Measures the flight's lowest height again, for the screen as it stands: a menu that it keeps above stands
+    /// otherwise on a screen that has turned on the way.
+    static void MeasureLowest(Flight& flight);
     /// Gives a flight to show a subject its size and its end for the screen's shape.
     void AimAtSubject(Flight& flight) const;
     /// Where a flight ends with the view at `size`.
