@@ -309,7 +309,8 @@ public:
             return Use::Copy;
         }
         // A camera that draws the same only for a moment, as a board's between two moves, would have its picture
-        // kept and let go again, and a frame drawn whole for it, each time.
+        // kept and let go again, and a frame drawn whole for it, each time. Counted in frames, since what the wait
+        // weighs is a frame drawn whole against the frames copied after it; at 60 frames a second it is half a second.
         constexpr int kSameFramesToKeep = 30;
         return ++_sameFrames >= kSameFramesToKeep ? Use::Keep : Use::Draw;
     }

@@ -187,7 +187,7 @@ TEST_F(KeptFrameTest, AFrameOverTheLowestCamerasKeptPictureShowsWhatAWholeFrameW
     };
     for (const auto& step : steps) {
         step.make();
-        // Once the lower camera has drawn the same for half a second, a frame is drawn whole and its picture kept.
+        // Once the lower camera has drawn the same for 30 frames, a frame is drawn whole and its picture kept.
         for (int frame = 0; frame < 32; ++frame) {
             Graphics::DrawFrame(target);
             ASSERT_TRUE(SameAsAWholeFrame(target)) << step.change << ", frame " << frame;
@@ -198,8 +198,8 @@ TEST_F(KeptFrameTest, AFrameOverTheLowestCamerasKeptPictureShowsWhatAWholeFrameW
 }
 
 // A lowest camera that draws the same only for a moment, as a board's between two moves, has no picture kept, which
-// would take a frame drawn whole each time; once it has drawn the same for half a second, one frame is drawn whole and
-// its picture kept, and the frames after draw nothing.
+// would take a frame drawn whole each time; once it has drawn the same for 30 frames in a row, one frame is drawn whole
+// and its picture kept, and the frames after draw nothing.
 TEST_F(KeptFrameTest, TheLowestCamerasPictureIsKeptOnlyOnceItHasDrawnTheSameForAWhile) {
     OffscreenContext::Ensure();
     AddLowerAndUpperCameras();
