@@ -6,7 +6,9 @@
 #include "engine/core/reflection/type_builder.h"
 
 #include <SDL_audio.h>
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -15,7 +17,94 @@
 namespace Velder {
 namespace {
 
+std::uint32_t LittleEndian(const char* bytes, int count) {
+    std::uint32_t value = 0;
+    for (int index = count - 1; index >= 0; --index) {
+        value = value << 8 | static_cast<unsigned char>(bytes[index]);
+    }
+    return value;
+}
+
+/// What the chunks' headers of a sound file say of its samples.
+struct WaveLayout {
+    static constexpr std::uint32_t kPlain = 1;
+    static constexpr std::uint32_t kFloating = 3;
+
+    std::uint32_t format = 0;
+    std::uint32_t rate = 0;
+    std::uint32_t channels = 0;
+    std::uint32_t bitsPerSample = 0;
+    std::uint32_t frameBytes = 0;
+    /// Where the samples begin, and their bytes as far as the file holds them: a file cut short plays what it holds.
+    std::streamoff dataStart = 0;
+    std::streamoff dataBytes = 0;
+
+    bool IsPlainOrFloating() const { return (format == kPlain || format == kFloating) && rate > 0 && frameBytes > 0; }
+};
+
+/// None for a file that is not a wave file, or names its samples before their format.
+std::optional<WaveLayout> ReadLayout(std::ifstream& file) {
+    const std::streamoff size = file.seekg(0, std::ios::end).tellg();
+    std::array<char, 16> bytes{};
+    if (!file.seekg(0).read(bytes.data(), 12) || std::string_view(bytes.data(), 4) != "RIFF" ||
+        std::string_view(bytes.data() + 8, 4) != "WAVE") {
+        return std::nullopt;
+    }
+    WaveLayout layout;
+    while (file.read(bytes.data(), 8)) {
+        const std::string_view id(bytes.data(), 4);
+        const std::uint32_t chunkBytes = LittleEndian(bytes.data() + 4, 4);
+        const std::streamoff start = file.tellg();
+        if (id == "data") {
+            if (layout.format == 0) {
+                return std::nullopt;
+            }
+            layout.dataStart = start;
+            layout.dataBytes = std::min<std::streamoff>(chunkBytes, size - start);
+            return layout;
+        }
+        if (id == "fmt ") {
+            if (chunkBytes < 16 || !file.read(bytes.data(), 16)) {
+                return std::nullopt;
+            }
+            layout.format = LittleEndian(bytes.data(), 2);
+            layout.channels = LittleEndian(bytes.data() + 2, 2);
+            layout.rate = LittleEndian(bytes.data() + 4, 4);
+            layout.frameBytes = LittleEndian(bytes.data() + 12, 2);
+            layout.bitsPerSample = LittleEndian(bytes.data() + 14, 2);
+        }
+        // Chunks are padded to an even length.
+        file.seekg(start + chunkBytes + (chunkBytes & 1));
+    }
+    return std::nullopt;
+}
+
+/// Reads the samples of a file that holds them just as the clip keeps them, 16 bits at the device's rate, one or two
+/// channels, straight into `samples`. The music's are megabytes: read through the converter, they stood three times
+/// over for a moment, in the file's copy, the converter's and the clip's. False for any other file.
+bool ReadAsKept(const std::string& path, std::vector<std::int16_t>& samples, int& channels) {
+    std::ifstream file(path, std::ios::binary);
+    const std::optional<WaveLayout> layout = ReadLayout(file);
+    if (std::endian::native != std::endian::little || !layout || layout->format != WaveLayout::kPlain ||
+        layout->bitsPerSample != 16 || layout->rate != AudioClip::SampleRate ||
+        (layout->channels != 1 && layout->channels != AudioClip::DeviceChannels) ||
+        layout->frameBytes != 2 * layout->channels) {
+        return false;
+    }
+    samples.resize(static_cast<std::size_t>(layout->dataBytes / layout->frameBytes) * layout->channels);
+    const auto bytes = static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t));
+    if (!file.seekg(layout->dataStart).read(reinterpret_cast<char*>(samples.data()), bytes)) {
+        samples.clear();
+        return false;
+    }
+    channels = static_cast<int>(layout->channels);
+    return true;
+}
+
 bool Decode(const std::string& path, std::vector<std::int16_t>& samples, int& channels) {
+    if (ReadAsKept(path, samples, channels)) {
+        return true;
+    }
     SDL_AudioSpec format;
     Uint8* bytes = nullptr;
     Uint32 size = 0;
@@ -37,53 +126,15 @@ bool Decode(const std::string& path, std::vector<std::int16_t>& samples, int& ch
     return available == 0 || SDL_AudioStreamGet(stream.get(), samples.data(), available) == available;
 }
 
-std::uint32_t LittleEndian(const char* bytes, int count) {
-    std::uint32_t value = 0;
-    for (int index = count - 1; index >= 0; --index) {
-        value = value << 8 | static_cast<unsigned char>(bytes[index]);
-    }
-    return value;
-}
-
 /// The seconds of a file of plain or floating-point samples, from its chunks' headers; none for a file that does not
 /// say it plainly, which is then measured by reading it.
 std::optional<float> LengthInHeader(const std::string& path) {
-    constexpr std::uint32_t kPlain = 1;
-    constexpr std::uint32_t kFloating = 3;
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    const std::streamoff size = file.tellg();
-    std::array<char, 16> bytes{};
-    if (!file.seekg(0).read(bytes.data(), 12) || std::string_view(bytes.data(), 4) != "RIFF" ||
-        std::string_view(bytes.data() + 8, 4) != "WAVE") {
+    std::ifstream file(path, std::ios::binary);
+    const std::optional<WaveLayout> layout = ReadLayout(file);
+    if (!layout || !layout->IsPlainOrFloating()) {
         return std::nullopt;
     }
-    std::uint32_t format = 0;
-    std::uint32_t rate = 0;
-    std::uint32_t frameBytes = 0;
-    while (file.read(bytes.data(), 8)) {
-        const std::string_view id(bytes.data(), 4);
-        const std::uint32_t chunkBytes = LittleEndian(bytes.data() + 4, 4);
-        const std::streamoff start = file.tellg();
-        if (id == "data") {
-            if ((format != kPlain && format != kFloating) || rate == 0 || frameBytes == 0) {
-                return std::nullopt;
-            }
-            // A file cut short plays what it holds.
-            const std::streamoff held = std::min<std::streamoff>(chunkBytes, size - start);
-            return static_cast<float>(held / frameBytes) / static_cast<float>(rate);
-        }
-        if (id == "fmt ") {
-            if (chunkBytes < 16 || !file.read(bytes.data(), 16)) {
-                return std::nullopt;
-            }
-            format = LittleEndian(bytes.data(), 2);
-            rate = LittleEndian(bytes.data() + 4, 4);
-            frameBytes = LittleEndian(bytes.data() + 12, 2);
-        }
-        // Chunks are padded to an even length.
-        file.seekg(start + chunkBytes + (chunkBytes & 1));
-    }
-    return std::nullopt;
+    return static_cast<float>(layout->dataBytes / layout->frameBytes) / static_cast<float>(layout->rate);
 }
 
 auto& Loaded() {

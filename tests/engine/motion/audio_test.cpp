@@ -41,9 +41,20 @@ void OpenRecording(const std::string& recording) {
     ASSERT_TRUE(AudioOutput::Open());
 }
 
-/// A mono sound file of these samples.
-std::string Wave(const std::vector<std::int16_t>& samples) {
+/// How `Wave` lays out a sound file.
+struct WaveForm {
+    int channels = 1;
+    int rate = AudioClip::SampleRate;
+    /// A chunk of other matters before the samples, of this many bytes; none when 0.
+    std::uint32_t chunkBefore = 0;
+    /// Bytes of the samples that the file lacks, though its header counts them.
+    std::uint32_t cut = 0;
+};
+
+/// A sound file of these samples, left and right in turn when it has two channels.
+std::string Wave(const std::vector<std::int16_t>& samples, WaveForm form = {}) {
     const auto bytes = static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t));
+    const auto frameBytes = static_cast<std::uint32_t>(2 * form.channels);
     std::string file;
     const auto add = [&](std::uint32_t value, int size) {
         for (int index = 0; index < size; ++index) {
@@ -55,14 +66,20 @@ std::string Wave(const std::vector<std::int16_t>& samples) {
     file += "WAVEfmt ";
     add(16, 4);
     add(1, 2);
-    add(1, 2);
-    add(AudioClip::SampleRate, 4);
-    add(AudioClip::SampleRate * 2, 4);
-    add(2, 2);
+    add(form.channels, 2);
+    add(form.rate, 4);
+    add(form.rate * frameBytes, 4);
+    add(frameBytes, 2);
     add(16, 2);
+    if (form.chunkBefore > 0) {
+        file += "LIST";
+        add(form.chunkBefore, 4);
+        // Padded to an even length.
+        file.append(form.chunkBefore + (form.chunkBefore & 1), 'x');
+    }
     file += "data";
     add(bytes, 4);
-    file.append(reinterpret_cast<const char*>(samples.data()), bytes);
+    file.append(reinterpret_cast<const char*>(samples.data()), bytes - form.cut);
     return file;
 }
 
@@ -345,6 +362,42 @@ TEST_F(AudioTest, ASoundMutedAndUnmutedAsItPlaysMovesWithoutAClick) {
     ASSERT_TRUE(HeardHolding(recording, heard, 0.5f, heard.size()));
     AudioOutput::Close();
     EXPECT_LT(LargestStep(heard), 0.01f);
+}
+
+// A file in the clip's own form is read as it stands, whatever chunks come before its samples; one cut short plays the
+// whole frames that it holds, and one at another rate is converted to the device's.
+TEST_F(AudioTest, ASoundFileIsReadSampleForSampleAndOneCutShortPlaysWhatItHolds) {
+    std::vector<std::int16_t> written(4410);
+    for (std::size_t index = 0; index < written.size(); ++index) {
+        written[index] = static_cast<std::int16_t>(index * 37 % 65536 - 32768);
+    }
+    const auto firstOf = [&](std::size_t count) { return std::vector(written.begin(), written.begin() + count); };
+    const struct {
+        const char* file;
+        WaveForm form;
+        std::vector<std::int16_t> read;
+        int channels;
+    } cases[] = {
+        {"mono", {}, written, 1},
+        {"stereo", {.channels = 2}, written, 2},
+        {"odd_chunk_before", {.chunkBefore = 7}, written, 1},
+        {"cut_mono", {.cut = 3}, firstOf(written.size() - 2), 1},
+        {"cut_stereo", {.channels = 2, .cut = 5}, firstOf(written.size() - 4), 2},
+    };
+    for (const auto& each : cases) {
+        WriteAsset(std::string("sounds/") + each.file + ".wav", Wave(written, each.form));
+        const Ref<AudioClip> clip = Resources::Load<AudioClip>(std::string("Sounds/") + each.file);
+        const float seconds = clip->Length();
+        EXPECT_TRUE(clip->Samples() == each.read) << each.file;
+        EXPECT_EQ(clip->Channels(), each.channels) << each.file;
+        EXPECT_EQ(seconds, static_cast<float>(each.read.size() / each.channels) / AudioClip::SampleRate) << each.file;
+    }
+
+    WriteAsset("sounds/half_rate.wav", Wave(written, {.rate = AudioClip::SampleRate / 2}));
+    const Ref<AudioClip> converted = Resources::Load<AudioClip>("Sounds/half_rate");
+    // Read as it stands, it would play at twice its speed.
+    EXPECT_GT(converted->Samples().size(), 3 * written.size() / 2);
+    EXPECT_EQ(converted->Channels(), 1);
 }
 
 TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
