@@ -179,7 +179,7 @@ TEST_F(StoryJourney, WhatACutsceneShowedOverTheMapLeavesTheDeviceWhenItEndsAndTh
     const std::string onTheMap = printed.substr(after);
     EXPECT_NE(atTheLine.find("/Portraits/"), std::string::npos) << printed;
     EXPECT_EQ(onTheMap.find("/Portraits/Mira/"), std::string::npos) << printed;
-    for (const char* mapPicture : {"/Scenery/atlas.0.png", "/Backgrounds/map_sky.png", "/Backgrounds/loading.png"}) {
+    for (const char* mapPicture : {"/Scenery/atlas.0.png", "/Backgrounds/map_sky.png", "/Story/atlas.0.png"}) {
         EXPECT_NE(onTheMap.find(mapPicture), std::string::npos) << mapPicture << "\n" << printed;
     }
 }

@@ -145,9 +145,9 @@ TEST_F(LoadingTemplatesTest, TheHintOnTheWayIntoALevelStandsClearOfTheDragonsAnd
     }
 }
 
-// The backdrop of the first screens and of the way into a level stays on the device for the whole game, since every
-// change of scene shows it, so a page that it takes a picture from holds only pictures that it shows: the hatchery's
-// nests, the breeding ground's blossoms or the welcome window's dragons beside its islands would stay with them.
+// The backdrop of the first screens and of the way into a level comes to the device at every change of scene, so a
+// page that it takes a picture from holds only pictures that it shows: the hatchery's nests, the breeding ground's
+// blossoms or the welcome window's dragons beside its islands would come with them.
 TEST_F(LoadingTemplatesTest, TheBackdropBetweenScenesKeepsNoPictureOfAnotherScreenOnTheDevice) {
     std::vector<Ref<Sprite>> shown;
     for (const Ref<Image>& image :
@@ -165,10 +165,11 @@ TEST_F(LoadingTemplatesTest, TheBackdropBetweenScenesKeepsNoPictureOfAnotherScre
     }
 }
 
-// The studio's logo shows for a moment at every start, and the welcome window's dragons once, while the map that
-// follows shows neither: once the intro or the window has gone, the page of each leaves the device, where it stayed
-// until the first level's change of scene.
-TEST_F(LoadingTemplatesTest, TheStudiosLogoAndTheWelcomeWindowsDragonsLeaveTheDeviceWithTheirScreens) {
+// The studio's logo shows for a moment at every start, the welcome window's dragons once, and the backdrop of the way
+// into a level only while the scene changes, while the map and the board show none of them: once the intro, the
+// window or the change's screen has gone, the page of each leaves the device, where it stayed until the next change
+// of scene, or for the whole game.
+TEST_F(LoadingTemplatesTest, TheStudiosLogoTheWelcomeWindowsDragonsAndTheBackdropLeaveTheDeviceWithTheirScreens) {
     OffscreenContext::Ensure();
     const auto drawFrames = [&] {
         for (int frame = 0; frame < 3; ++frame) {
@@ -181,7 +182,10 @@ TEST_F(LoadingTemplatesTest, TheStudiosLogoAndTheWelcomeWindowsDragonsLeaveTheDe
         const char* shown;
         const char* sprite;
     } cases[] = {{"IntroScreen/IntroScreenView", "", "Brand/logo"},
-                 {"Loading/LoadingScreen", "Terms", "Backgrounds/loading_dragons_left"}};
+                 {"Loading/LoadingScreen", "Terms", "Backgrounds/loading_dragons_left"},
+                 {"Loading/LoadingHintsScreen", "", "Backgrounds/loading"},
+                 {"Loading/LoadingHintsScreen", "", "Backgrounds/loading_dragons"},
+                 {"Loading/LoadingHintsScreen", "", "Backgrounds/loading_tree_right"}};
     for (const auto& seen : cases) {
         const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>(seen.screen));
         // Only their pictures are looked at here; their controllers would load the game's scenes.
