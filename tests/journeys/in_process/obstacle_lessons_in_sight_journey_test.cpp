@@ -124,8 +124,9 @@ void ExpectTheFigureClear(const std::string& which, const std::vector<Rect>& boa
 }
 
 // Across, at 4:3 and upright, each line of the mentor on an obstacle leaves the whole board and the boosters' button in
-// sight: neither his bubble nor his figure stands over a cell, a chute or the button, and his hand rests on the
-// obstacle's cell that the line speaks of. Upright he stands below a board that takes the screen's width, shorter where
+// sight: his figure stands over no cell, chute or button, and his hand rests on the obstacle's cell that the line
+// speaks of. (His bubble, which may stand over cells that the lesson does not point at, is seen to in its own
+// journey.) Upright he stands below a board that takes the screen's width, shorter where
 // the room under it is low, as under the chutes along the bottom of level 64, whose pieces fall upwards.
 TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandShowsTheObstacle) {
     const ObstacleLesson& lesson = GetParam();
@@ -137,12 +138,6 @@ TEST_P(ObstacleLessonInSightJourney, EachLineLeavesTheBoardInSightWhileTheHandSh
         }
         const std::vector<Rect> board = BoardOnScreen();
         ASSERT_GT(board.front().width, 0) << which;
-        const Ref<VelderEntity> bubble = Only("SpeechBubble/Frame");
-        ASSERT_TRUE(bubble) << which;
-        for (const Rect& shown : board) {
-            EXPECT_FALSE(OnScreen(bubble).Overlaps(shown)) << which << ": the bubble " << Describe(OnScreen(bubble))
-                                                           << " covers " << Describe(shown) << " of the board";
-        }
         // The boosters' button, in his corner, stays in sight: he stands beside it, a little shorter where the room
         // beside the board is narrow, or in the other corner where it is too narrow for him there.
         ExpectTheFigureClear(which, board);

@@ -3,7 +3,10 @@
 #include "engine/core/maths/maths.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/colliders/physics.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/events/event_data.h"
@@ -11,17 +14,24 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/dialogue/character.h"
+#include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/effects/players/content_animator.h"
+#include "game/match3/mentor/board_actions.h"
 #include "game/match3/rules/control_assistant.h"
+#include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
+#include "game/match3/view/camera/game_camera.h"
+#include "game/match3/view/slot_highlight.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 using namespace Velder;
 
@@ -126,6 +136,18 @@ constexpr float kLowerFrameBottom = 38;
 constexpr float kSightStep = 10;
 constexpr float kSightPoint = 4;
 
+/// How far an area must move, in pixels, to stand whole on the screen, as far from its edges as a bubble keeps.
+Vector2 WithinTheScreen(const Rect& area) {
+    const Vector2 screen = Screen::Size();
+    const auto along = [](float low, float high, float size) {
+        if (high - low > size) {
+            return 0.f;
+        }
+        return low < 0 ? -low : high > size ? size - high : 0.f;
+    };
+    return {along(area.x, area.XMax(), screen.x), along(area.y, area.YMax(), screen.y)};
+}
+
 /// The point turned counter-clockwise about the origin.
 Vector2 Turned(Vector2 point, float degrees) {
     const float radians = degrees * Maths::DegToRad;
@@ -174,13 +196,22 @@ void SpeechBubble::LateUpdate() {
     }
 }
 
-std::vector<Rect> SpeechBubble::AreasToKeepClear(float room) const {
-    std::vector<Rect> areas;
-    for (const Rect& mark : TutorialKeepClear::MarkedAreas()) {
+std::vector<Rect> SpeechBubble::AreasToKeepClear(float room, bool overTheBoard) const {
+    const auto grown = [room](const Rect& mark) {
         // A mark that draws nothing stands nowhere.
         const bool drawn = mark.width > 0 && mark.height > 0;
-        areas.push_back(drawn ? Rect::MinMax(mark.Min() - Vector2{room, room}, mark.Max() + Vector2{room, room})
-                              : mark);
+        return drawn ? Rect::MinMax(mark.Min() - Vector2{room, room}, mark.Max() + Vector2{room, room}) : mark;
+    };
+    const std::vector<Rect> onTheBoard = overTheBoard ? TheBoardsMarks() : std::vector<Rect>{};
+    std::vector<Rect> areas;
+    for (const Rect& mark : TutorialKeepClear::MarkedAreas()) {
+        if (std::ranges::find(onTheBoard, mark) == onTheBoard.end()) {
+            areas.push_back(grown(mark));
+        }
+    }
+    // Mostly on the board, but the hand hangs below a cell of its bottom row.
+    for (const Rect& pointed : WhatTheLessonPointsAt(room)) {
+        areas.push_back(pointed);
     }
     if (const Ref<Character> speaker = _speaker) {
         if (const Ref<RectTransform> figure = speaker->GetComponent<RectTransform>()) {
@@ -190,6 +221,77 @@ std::vector<Rect> SpeechBubble::AreasToKeepClear(float room) const {
         }
     }
     return areas;
+}
+
+namespace {
+
+/// Where the hand's picture lies on the screen at its full size: it pulses, and the bubble placed again for each size
+/// would never stand still.
+Rect HandsPictureUnpulsed(const Ref<DialogueHelper>& hand, Camera& camera) {
+    const Rect picture = WorldScreenArea(hand->Entity());
+    const Ref<SpriteRenderer> sprite = hand->renderer;
+    if (!sprite || picture.width <= 0) {
+        return picture;
+    }
+    const Ref<Transform> pulsing = sprite->GetTransform();
+    const float scale = pulsing->LocalScale().x;
+    if (scale <= 0) {
+        return picture;
+    }
+    const Vector2 pivot = camera.WorldToScreenPoint(pulsing->Position()).XY();
+    return Rect::MinMax(pivot + (picture.Min() - pivot) / scale, pivot + (picture.Max() - pivot) / scale);
+}
+
+} // namespace
+
+std::vector<Rect> SpeechBubble::WhatTheLessonPointsAt(float room) {
+    std::vector<Rect> pointed;
+    const Ref<Camera> camera = GameCamera::camera;
+    const Ref<Project> project = Project::main;
+    if (!camera || !project) {
+        return pointed;
+    }
+    const float half = project->slot_offset / 2;
+    const auto cell = [&](int2 coord) -> std::optional<Vector3> {
+        const Ref<Slot> slot = Slot::all.GetOr(coord);
+        return slot ? std::optional<Vector3>(slot->GetTransform()->Position()) : std::nullopt;
+    };
+    const auto addCell = [&](Vector3 middle) {
+        const Vector2 grown{room, room};
+        pointed.push_back(Rect::MinMax(camera->WorldToScreenPoint(middle - Vector3{half, half, 0}).XY() - grown,
+                                       camera->WorldToScreenPoint(middle + Vector3{half, half, 0}).XY() + grown));
+    };
+    if (const Ref<SlotHighlight> highlight = ActionHighlightSlots::highlight; highlight && highlight->IsShown()) {
+        for (const int2 coord : highlight->Framed()) {
+            if (const std::optional<Vector3> middle = cell(coord)) {
+                addCell(*middle);
+            }
+        }
+    }
+    // The hand hangs below the cell that it rests on, as far as the cell's height: it is kept clear on each cell of
+    // its path, wherever it stands on the way.
+    for (const Ref<DialogueHelper>& hand : ILiveContent::GetAll<DialogueHelper>()) {
+        const Rect picture = HandsPictureUnpulsed(hand, *camera);
+        const Vector2 at = camera->WorldToScreenPoint(hand->GetTransform()->Position()).XY();
+        for (const int2 coord : *hand->slots) {
+            const std::optional<Vector3> middle = cell(coord);
+            if (!middle) {
+                continue;
+            }
+            addCell(*middle);
+            if (picture.width > 0 && picture.height > 0) {
+                const Vector2 moved = camera->WorldToScreenPoint(*middle).XY() - at;
+                pointed.push_back({picture.x + moved.x - room, picture.y + moved.y - room, picture.width + 2 * room,
+                                   picture.height + 2 * room});
+            }
+        }
+    }
+    return pointed;
+}
+
+std::vector<Rect> SpeechBubble::TheBoardsMarks() {
+    const Ref<FieldAssistant> field = FieldAssistant::main;
+    return field && field->sceneFolder ? TutorialKeepClear::MarkedAreas(field->sceneFolder) : std::vector<Rect>{};
 }
 
 void SpeechBubble::KeepClear() {
@@ -214,26 +316,34 @@ void SpeechBubble::KeepClear() {
     const Vector2 start = FramePlaceOnTheView();
     std::optional<Fit> best;
     float bestShare = _speakerShare;
-    // Frames whose lines read whole first, at every height of the speaker; only where none of them stands clear, any
-    // frame.
-    for (const bool readable : {true, false}) {
-        for (const float share : kSpeakerShares) {
-            if (share > _speakerShare + 0.001f) {
+    // Frames whose lines read whole first, at every height of the speaker, clear of the board, then over the part of
+    // it that the lesson does not point at; only where none of them stands clear, any frame clear of the board.
+    for (const Way way : {Way::Readable, Way::OverTheBoard, Way::AnyShape}) {
+        std::optional<Fit> inThisWay;
+        float share = _speakerShare;
+        for (const float tried : kSpeakerShares) {
+            if (tried > _speakerShare + 0.001f) {
                 continue;
             }
             if (speaker) {
-                speaker->StandNoTallerThan(share);
+                speaker->StandNoTallerThan(tried);
             }
-            const Fit fit = FitFrame(start, readable);
-            if (!best || fit.covered < best->covered - 0.5f) {
-                best = fit;
-                bestShare = share;
+            const Fit fit = FitFrame(start, way);
+            if (!inThisWay || fit.covered < inThisWay->covered - 0.5f) {
+                inThisWay = fit;
+                share = tried;
             }
-            if (!speaker || best->covered < 0.5f) {
+            if (!speaker || inThisWay->covered < 0.5f) {
                 break;
             }
         }
-        if (best->covered < 0.5f) {
+        // What covers something over the board is measured against less than the rest.
+        const bool clear = inThisWay->covered < 0.5f;
+        if (clear || (way != Way::OverTheBoard && (!best || inThisWay->covered < best->covered - 0.5f))) {
+            best = inThisWay;
+            bestShare = share;
+        }
+        if (clear) {
             break;
         }
     }
@@ -293,7 +403,7 @@ std::vector<Rect> SpeechBubble::StandFrame(Vector2 place, const std::optional<Re
     return parts;
 }
 
-SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, bool readable) {
+SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
     const Ref<RectTransform> stage = GetComponent<RectTransform>();
     const Vector2 size = stage->Size();
     const std::optional<Rect> him = SpeakerOnScreen();
@@ -302,28 +412,61 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, bool readable) {
     // is measured once where it starts, and the spike aimed and its line of sight drawn only where the frame alone
     // could still be kept.
     const Vector2 pixelsPerView = RectTransformUtility::ScreenRect(*stage).Size();
-    const std::vector<Rect> areas = AreasToKeepClear(kRoomFromWhatItLeavesInSight * pixelsPerView.x / size.x);
+    const bool overTheBoard = way == Way::OverTheBoard;
+    const std::vector<Rect> areas =
+        AreasToKeepClear(kRoomFromWhatItLeavesInSight * pixelsPerView.x / size.x, overTheBoard);
+    // Over the board the frame covers as little of it as it can: the board counts as a thing to keep clear, and what
+    // the lesson points at on it counts twice, as it lies on the board too.
+    const std::vector<Rect> board = overTheBoard ? TheBoardsMarks() : std::vector<Rect>{};
+    std::vector<Rect> withTheBoard = areas;
+    withTheBoard.insert(withTheBoard.end(), board.begin(), board.end());
     Rect atTheStart;
+    Vector2 from = start;
     const auto frameAt = [&](Vector2 place) {
-        const Vector2 moved = (place - start) * pixelsPerView;
+        const Vector2 moved = (place - from) * pixelsPerView;
         return Rect{atTheStart.x + moved.x, atTheStart.y + moved.y, atTheStart.width, atTheStart.height};
     };
     // The authored frame first, then lower and wider ones, then narrower and taller ones, until one stands clear with
-    // its line of sight.
+    // its line of sight; over the board, every shape, for the one that covers the least of it.
     std::optional<Fit> best;
     for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames; ++shape) {
-        if (TakeShape(shape) > kMostLines && readable && shape > 0) {
+        if (TakeShape(shape) > kMostLines && way != Way::AnyShape) {
             continue;
         }
+        // A shape wider than the authored one may reach off the screen where that one starts, and would be kept
+        // there as covering nothing: it starts as near as it stands whole.
         atTheStart = StandFrameAt(start);
-        const Vector2 place = NearestClearPlace(start, areas, standAt, frameAt);
-        const float covered = AreaCovered(standAt(place), areas);
-        if (!best || covered < best->covered) {
-            best = Fit{shape, place, covered};
+        const Vector2 inside = WithinTheScreen(atTheStart);
+        from = start + Vector2{inside.x / pixelsPerView.x, inside.y / pixelsPerView.y};
+        atTheStart = StandFrameAt(from);
+        if (!overTheBoard) {
+            const Vector2 place = NearestClearPlace(from, areas, standAt, frameAt);
+            const float covered = AreaCovered(standAt(place), areas);
+            if (!best || covered < best->covered) {
+                best = Fit{shape, place, covered};
+            }
+            if (covered < 0.5f) {
+                break;
+            }
+            continue;
         }
-        if (covered < 0.5f) {
-            break;
+        Vector2 place = NearestClearPlace(from, withTheBoard, standAt, frameAt);
+        if (AreaCovered(standAt(place), areas) >= 0.5f) {
+            place = NearestClearPlace(from, areas, standAt, frameAt);
         }
+        const std::vector<Rect> parts = standAt(place);
+        const Fit fit{shape, place, AreaCovered(parts, areas), AreaCovered({parts.front()}, board)};
+        const bool clear = fit.covered < 0.5f;
+        if (!best || (clear && (best->covered >= 0.5f || fit.ofTheBoard < best->ofTheBoard - 0.5f)) ||
+            (!clear && best->covered >= 0.5f && fit.covered < best->covered)) {
+            best = fit;
+        }
+    }
+    if (!best) {
+        // No shape reads in few enough lines: the authored one where it starts.
+        TakeShape(0);
+        atTheStart = StandFrameAt(start);
+        best = Fit{0, start, std::numeric_limits<float>::max()};
     }
     return *best;
 }
@@ -349,11 +492,12 @@ int SpeechBubble::TakeShape(int shape) {
     const Ref<RectTransform> text = label ? label->GetRectTransform() : nullptr;
     if (shape == 0 || !text) {
         frame->SetSizeDelta(_frameSize);
-        if (text) {
-            text->SetOffsetMin(_textMargins.first);
-            text->SetOffsetMax(_textMargins.second);
+        if (!text) {
+            return 0;
         }
-        return 0;
+        text->SetOffsetMin(_textMargins.first);
+        text->SetOffsetMax(_textMargins.second);
+        return LinesIn(_frameSize.x - _textMargins.first.x + _textMargins.second.x);
     }
     // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
     // narrower one as high as its lines take it.
@@ -368,8 +512,14 @@ int SpeechBubble::TakeShape(int shape) {
     frame->SetSizeDelta({width, height});
     text->SetOffsetMin({_textMargins.first.x, kLowerFrameBottom});
     text->SetOffsetMax({_textMargins.second.x, -kLowerFrameTop});
-    const float line = TextLayout::Measure("Ag", label->Style()).y;
-    return line > 0 ? static_cast<int>(std::lround(lines / line)) : 0;
+    return LinesIn(across);
+}
+
+int SpeechBubble::LinesIn(float width) const {
+    TextStyle style = label->Style();
+    style.fit = false;
+    style.overflow = TextOverflow::Overflow;
+    return TextLayout(label->Text(), style, {0, 0, width, 0}).LineCount();
 }
 
 void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {

@@ -77,10 +77,16 @@ private:
         int shape = 0;
         Velder::Vector2 place;
         float covered = 0;
+        /// How much the frame covers of the board, where it may stand over it.
+        float ofTheBoard = 0;
     };
+    /// The ways of standing the frame, tried in this order until one covers nothing: in a shape in which the line
+    /// runs to `kMostLines` lines or fewer, clear of the whole board; in such a shape over the part of the board
+    /// that the lesson does not point at; in any shape, clear of the whole board.
+    enum class Way { Readable, OverTheBoard, AnyShape };
     /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning;
-    /// `readable` tries only the shapes other than its own in which the line runs to `kMostLines` lines or fewer.
-    Fit FitFrame(Velder::Vector2 start, bool readable);
+    /// over the board, of the shapes that cover nothing the one that covers the least of the board.
+    Fit FitFrame(Velder::Vector2 start, Way way);
     /// Where the frame stands now, as a point of the view.
     Velder::Vector2 FramePlaceOnTheView() const;
     /// Stands the frame at a point of the view, and tells where it then lies on the screen.
@@ -101,14 +107,22 @@ private:
     /// tip rests on his picture rather than in it, as long as enough of it stays in sight below the frame.
     void TuckSpikeAbove(const Velder::Rect& him);
     /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame, or a narrower
-    /// one, just high enough for the line; tells how many lines the line runs to in a shape other than its own.
+    /// one, just high enough for the line; tells how many lines the line runs to in it.
     int TakeShape(int shape);
     /// Adds to `points` small squares along the line from the spike to the speaker's middle, on the screen, outside the
     /// frame and short of the speaker: what the spike points across.
     static void AddSightLine(Velder::Vector2 from, const Velder::Rect& him, const Velder::Rect& bubble,
                              std::vector<Velder::Rect>& points);
-    /// What is marked to keep clear, grown by `room` pixels on each side, and the speaker.
-    std::vector<Velder::Rect> AreasToKeepClear(float room = 0) const;
+    /// What is marked to keep clear and what the lesson points at, grown by `room` pixels on each side, and the
+    /// speaker; `overTheBoard`, without the board's own marks.
+    std::vector<Velder::Rect> AreasToKeepClear(float room = 0, bool overTheBoard = false) const;
+    /// What the lesson points the player at on the board, on the screen: the cells that it frames, and the cells of
+    /// the hand's path with the hand's picture on each, grown by `room` pixels on each side.
+    static std::vector<Velder::Rect> WhatTheLessonPointsAt(float room);
+    /// Where the board's marks lie on the screen: its frame and its chutes.
+    static std::vector<Velder::Rect> TheBoardsMarks();
+    /// How many lines the line runs to in a text box that wide.
+    int LinesIn(float width) const;
     /// The line has stood whole long enough to be closed.
     bool StandsWhole() const;
 

@@ -22,6 +22,8 @@ public:
     Velder::Routine Hide(bool kill = false);
     void HideAndKill();
     bool IsShown() const { return !_hidden; }
+    /// The cells that it frames while it is shown.
+    const std::vector<int2>& Framed() const { return _framed; }
 
     /// Hides it as soon as the player moves or uses a booster.
     bool autohide = true;

@@ -1,0 +1,203 @@
+#include "../journey.h"
+#include "in_process_journey.h"
+#include "screen_areas.h"
+
+#include "engine/core/maths/geometry.h"
+#include "engine/render/screen.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
+#include "engine/ui/graphics/label.h"
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
+#include "game/match3/dialogue/dialogue_helper.h"
+#include "game/match3/mentor/board_actions.h"
+#include "game/match3/view/slot_highlight.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+using namespace Velder;
+using Tessaro::Dependency::Services;
+
+namespace {
+
+using Testing::Describe;
+using Testing::InProcessJourney;
+using Testing::Only;
+using Testing::OnScreen;
+using Testing::ShapeName;
+
+/// Every level whose mentor gives a lesson beside the board.
+constexpr int kLessonLevels[] = {1,  11, 15, 17, 21, 41, 42, 43, 44, 45, 46, 48,
+                                 50, 52, 54, 56, 58, 60, 61, 62, 63, 64, 65};
+
+/// The shapes of screen that a player meets: across, wider, 4:3, square, upright phones and an upright tablet.
+const Vector2 kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}};
+
+/// How many lines the bubble's text runs to in its frame.
+int LinesOf(const Ref<Label>& label) {
+    return label->Layout().LineCount();
+}
+
+/// What a lesson's line points the player at on the board: the cells that it frames and those on the hand's path, and
+/// the hand's picture.
+std::vector<std::pair<std::string, Rect>> WhatTheLessonPointsAt() {
+    std::vector<std::pair<std::string, Rect>> pointed;
+    const auto cells = [&](const std::vector<int2>& coords, const std::string& what) {
+        for (const int2 coord : coords) {
+            if (const Ref<Slot> cell = Slot::all.GetOr(coord)) {
+                pointed.emplace_back(what + " (" + std::to_string(coord.x) + ", " + std::to_string(coord.y) + ")",
+                                     Testing::CellOnScreen(cell));
+            }
+        }
+    };
+    if (const Ref<SlotHighlight> highlight = ActionHighlightSlots::highlight; highlight && highlight->IsShown()) {
+        cells(highlight->Framed(), "the framed cell");
+    }
+    if (const Ref<VelderEntity> hand = Only("Hand")) {
+        if (const Ref<DialogueHelper> helper = hand->GetComponent<DialogueHelper>()) {
+            cells(*helper->slots, "the hand's cell");
+        }
+        Testing::Extent extent;
+        extent.AddDrawn(hand);
+        pointed.emplace_back("the hand", extent.Area());
+    }
+    return pointed;
+}
+
+/// The widgets around the board that the player reads while the mentor speaks.
+std::vector<std::pair<std::string, Rect>> TheHud() {
+    std::vector<std::pair<std::string, Rect>> hud;
+    for (const char* widget : {"UIAssistant/Top/Bar/Moves", "UIAssistant/Top/Bar/Goals",
+                               "UIAssistant/Top/Bar/DragonBooster", "UIAssistant/Top/BoosterSide/BoosterPanel"}) {
+        if (const Ref<VelderEntity> found = Only(widget)) {
+            hud.emplace_back(widget, OnScreen(found));
+        }
+    }
+    return hud;
+}
+
+// Every lesson beside the board, on every shape of screen and in both languages: each line stands whole on the screen
+// in five lines at most, over nothing that the lesson points at (the cells it frames, the hand and its cells), nor the
+// moves, the goals, the dragon's charge, the boosters or the mentor himself. Where no place beside the board holds
+// it so, it stands over a part of the board that the lesson does not point at.
+class LessonBubbleJourney : public InProcessJourney,
+                            public ::testing::WithParamInterface<std::tuple<int, std::string, Vector2>> {
+protected:
+    GameDriver& StartTheLesson(int level, const std::string& language, Vector2 shape) {
+        const Testing::fs::path player = GameDirectory().parent_path() / "before_the_lesson.json";
+        std::ofstream(player) << Testing::PlayerBeforeLevel(level);
+        GameDriver& game = Start("narrative", level == 1 ? std::string() : player.string());
+        Services::Resolve<Tessaro::Locale::ILocalizationManager>()->SetCurrentLanguage(language);
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Tap("Accept");
+        if (level == 1) {
+            const auto shown = [](std::string_view path) { return !ScreenReader::FindAll(path).empty(); };
+            while (!shown("DummyPointer/BattleButton")) {
+                EXPECT_TRUE(game.RunUntil(
+                    [&] { return shown("Mentor/Bubble/TapToContinue") || shown("DummyPointer/BattleButton"); }, 10));
+                if (shown("Mentor/Bubble/TapToContinue")) {
+                    game.Tap("TapArea");
+                    game.Run(0.5f);
+                }
+            }
+        } else {
+            game.Wait("BattleButton");
+            game.Run(3);
+        }
+        game.Tap("BattleButton");
+        game.Wait("LevelStartPopup/Play");
+        game.Tap("LevelStartPopup/Play");
+        return game;
+    }
+};
+
+/// Where a cell stands on the screen, from the top left, as a drag takes it.
+Vector2 DragPointOf(int2 coord) {
+    const Rect cell = Testing::CellOnScreen(Slot::all.GetOr(coord));
+    return {cell.Center().x, Screen::Size().y - cell.Center().y};
+}
+
+TEST_P(LessonBubbleJourney, EachLineReadsWholeInFiveLinesOverNothingTheLessonPointsAt) {
+    const auto& [level, language, shape] = GetParam();
+    GameDriver& game = StartTheLesson(level, language, shape);
+    const std::string name = "level " + std::to_string(level) + " at " + ShapeName(shape) + " in " + language;
+    game.Wait("SpeechBubble/Tap");
+    int line = 0;
+    while (true) {
+        ASSERT_TRUE(game.RunUntil([] { return Shows("SpeechBubble/Tap") || !Shows("Dialogue"); }, 20)) << name;
+        if (!Shows("Dialogue")) {
+            break;
+        }
+        game.Run(1.5f);
+        ++line;
+        const std::string which = name + ", line " + std::to_string(line);
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            game.Shoot(std::string(folder) + "/lesson_" + std::to_string(level) + "_" + language + "_" +
+                       ShapeName(shape) + "_" + std::to_string(line) + ".png");
+        }
+        const Ref<VelderEntity> frame = Only("SpeechBubble/Frame");
+        const Ref<VelderEntity> text = Only("SpeechBubble/Frame/Text");
+        ASSERT_TRUE(frame && text) << which;
+        const Rect bubble = OnScreen(frame);
+        const Ref<Label> label = text->GetComponent<Label>();
+        const int lines = LinesOf(label);
+        EXPECT_EQ(label->Layout().FontSize(), label->Style().fontSize) << which << ": the line is shrunk to fit";
+        const Rect board = Testing::CellsOnScreen();
+        const Rect over = board.Overlaps(bubble) ? board.Intersection(bubble) : Rect{};
+        if (std::getenv("ZARN_SHOTS")) {
+            std::printf("%s: %d lines, the bubble %s, %d square pixels of it over the cells\n", which.c_str(), lines,
+                        Describe(bubble).c_str(), static_cast<int>(over.width * over.height));
+        }
+        EXPECT_LE(lines, 5) << which << ": \"" << label->Text() << "\"";
+        const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});
+        EXPECT_EQ(screen.Intersection(bubble), bubble)
+            << which << ": the bubble " << Describe(bubble) << " leaves the screen";
+        std::vector<std::pair<std::string, Rect>> clear = WhatTheLessonPointsAt();
+        for (const auto& widget : TheHud()) {
+            clear.push_back(widget);
+        }
+        // His picture leaves the top of his rectangle empty, where the spike's tip may rest.
+        if (const Ref<VelderEntity> mentor = Only("Dialogue/Canvas/Orin")) {
+            Rect figure = OnScreen(mentor);
+            figure.height *= 0.97f;
+            clear.emplace_back("the mentor", figure);
+        }
+        for (const auto& [what, area] : clear) {
+            EXPECT_FALSE(bubble.Overlaps(area))
+                << which << ": the bubble " << Describe(bubble) << " covers " << what << " " << Describe(area);
+        }
+        std::vector<int2> path;
+        if (const Ref<VelderEntity> hand = Only("Hand")) {
+            path = *hand->GetComponent<DialogueHelper>()->slots;
+        }
+        game.Tap("SpeechBubble/Tap");
+        // A line that shows a swap waits for it.
+        if (path.size() >= 2 && !game.RunUntil([] { return Shows("SpeechBubble/Tap") || !Shows("Dialogue"); }, 2)) {
+            game.Drag(DragPointOf(path[0]), DragPointOf(path[1]));
+        }
+    }
+    EXPECT_GT(line, 0) << name;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+std::string NameOfCase(const ::testing::TestParamInfo<std::tuple<int, std::string, Vector2>>& info) {
+    return "Level" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param) + "_" +
+           ShapeName(std::get<2>(info.param));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lessons, LessonBubbleJourney,
+                         ::testing::Combine(::testing::ValuesIn(kLessonLevels),
+                                            ::testing::Values(std::string("en"), std::string("es")),
+                                            ::testing::ValuesIn(kShapes)),
+                         NameOfCase);
+
+} // namespace
