@@ -98,6 +98,21 @@ struct Flight {
 /// island's opening, would hold up the next.
 class MapFlightsTest : public Testing::CoreMapTest {
 protected:
+    /// Waits for the menu of an offered building to open as the camera lands, and expects the building above it and the
+    /// view still as the menu opens.
+    void ExpectLandedAboveTheMenu(const Ref<HUDBuildingActionsController>& menu, int offered) {
+        for (int frame = 0; frame < 300 && !menu->ShowsMenu(); ++frame) {
+            RunFrames(1);
+        }
+        ASSERT_TRUE(menu->ShowsMenu());
+        const Ref<Camera> camera = Camera::Main();
+        const Vector3 landed = camera->GetTransform()->Position();
+        RunSeconds(1);
+        EXPECT_EQ(camera->GetTransform()->Position(), landed) << "the menu moved the view";
+        const float foot = camera->WorldToViewportPoint(CoreMapTest::Building(offered)->GetTransform()->Position()).y;
+        EXPECT_GE(foot, menu->LowestClearOfTheMenu() - 0.001f);
+    }
+
     MapFlightsTest() {
         if (std::getenv("ZARN_SHOTS")) {
             OffscreenContext::Ensure();
@@ -530,16 +545,7 @@ TEST_P(OfferedBuildingTest, EndsAboveItsMenuWhichMovesTheViewNoMore) {
     constexpr int kOffered = 3;
     Map()->OfferBuilding(kOffered);
     const Ref<HUDBuildingActionsController> menu = Map()->HUDBuildings;
-    for (int frame = 0; frame < 300 && !menu->ShowsMenu(); ++frame) {
-        RunFrames(1);
-    }
-    ASSERT_TRUE(menu->ShowsMenu());
-    const Ref<Camera> camera = Camera::Main();
-    const Vector3 landed = camera->GetTransform()->Position();
-    RunSeconds(1);
-    EXPECT_EQ(camera->GetTransform()->Position(), landed) << "the menu moved the view";
-    const float foot = camera->WorldToViewportPoint(CoreMapTest::Building(kOffered)->GetTransform()->Position()).y;
-    EXPECT_GE(foot, menu->LowestClearOfTheMenu() - 0.001f);
+    ExpectLandedAboveTheMenu(menu, kOffered);
     if (const char* folder = std::getenv("ZARN_SHOTS")) {
         SaveScreenshot(Format("{0}/offered_{1}.png", folder, Name(shape)));
     }
@@ -566,16 +572,7 @@ TEST_P(OfferedBuildingTurnedTest, EndsAboveItsMenuAsTheNewShapeHasIt) {
     const Ref<HUDBuildingActionsController> menu = Map()->HUDBuildings;
     ASSERT_FALSE(menu->ShowsMenu());
     Screen::SetResolution(to.width, to.height);
-    for (int frame = 0; frame < 300 && !menu->ShowsMenu(); ++frame) {
-        RunFrames(1);
-    }
-    ASSERT_TRUE(menu->ShowsMenu());
-    const Ref<Camera> camera = Camera::Main();
-    const Vector3 landed = camera->GetTransform()->Position();
-    RunSeconds(1);
-    EXPECT_EQ(camera->GetTransform()->Position(), landed) << "the menu moved the view";
-    const float foot = camera->WorldToViewportPoint(CoreMapTest::Building(kOffered)->GetTransform()->Position()).y;
-    EXPECT_GE(foot, menu->LowestClearOfTheMenu() - 0.001f);
+    ExpectLandedAboveTheMenu(menu, kOffered);
 }
 
 INSTANTIATE_TEST_SUITE_P(Turns, OfferedBuildingTurnedTest,
