@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <string>
 #include <tuple>
@@ -424,6 +425,8 @@ protected:
     }
 };
 
+class IsletBubblesPannedTest : public FocusClearOfTheBarTest {};
+
 // A focus on the hatchery, the breeding ground, a habitat or a dragon ends with what it shows and the bubble over it
 // below the HUD's top bar. Upright, where a focus on the home island had its islet under the bar, the view stands the
 // focused thing lower, so that the hatchery's "Ready!" and the breeding ground's "Egg ready!" show clear of the bar
@@ -469,56 +472,115 @@ TEST_P(FocusClearOfTheBarTest, EndsWithWhatItShowsAndItsBubbleBelowTheBar) {
     }
 }
 
+/// Where an islet's bubble and its word reach across the screen, from left to right, and where its place does.
+struct BubbleAcross {
+    Vector2 shown;
+    Vector2 place;
+};
+
+BubbleAcross IsletBubbleAcross(const char* islet, const WorldSpaceBillboardController& bubble) {
+    const Ref<Camera> camera = Camera::Main();
+    const auto across = [&](const RectTransform& area, float share) {
+        const std::array<Vector3, 4> corners = area.WorldCorners();
+        const float middle = camera->WorldToScreenPoint((corners[0] + corners[2]) / 2).x;
+        Vector2 reach{middle, middle};
+        for (const Vector3& corner : corners) {
+            const float x = middle + (camera->WorldToScreenPoint(corner).x - middle) * share;
+            reach = {std::min(reach.x, x), std::max(reach.y, x)};
+        }
+        return reach;
+    };
+    const Ref<Transform> shown = bubble.GetTransform()->Find("Shown");
+    const Ref<Label> word = shown->Find("Label")->GetComponent<Label>();
+    const Vector2 drawn = across(*shown->Find("Bubble").As<RectTransform>(), 1);
+    const Vector2 said =
+        across(*word->GetTransform().As<RectTransform>(),
+               std::min(1.f, word->PreferredWidth() / word->GetTransform().As<RectTransform>()->GetRect().width));
+    Vector2 place{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (const Vector3& corner : BoxCorners(VelderEntity::Find(islet)->GetComponent<Collider>()->WorldBounds())) {
+        const float x = camera->WorldToScreenPoint(corner).x;
+        place = {std::min(place.x, x), std::max(place.y, x)};
+    }
+    return {{std::min(drawn.x, said.x), std::max(drawn.y, said.y)}, place};
+}
+
 // After any focus, a bubble over the home island's islet, where the islet stands in view, shows whole across the
 // screen: one that its place would leave partly past the left or right edge steps aside, and one that stands whole
-// where it is stays there.
+// where it is stays there. One that hides does so only where its islet stands too far out of view to have the bubble
+// whole over it.
 TEST_P(FocusClearOfTheBarTest, LeavesEveryBubbleThatShowsWholeAcrossTheScreen) {
     const auto [index, shape] = GetParam();
     const Focus& focus = kFocuses[index];
     SCOPED_TRACE(std::string(focus.name) + " focus at " + Name(shape));
     Land(focus, shape);
-    const Ref<Camera> camera = Camera::Main();
-    const auto across = [&](const RectTransform& area, float share) {
-        const std::array<Vector3, 4> corners = area.WorldCorners();
-        const float middle = camera->WorldToScreenPoint((corners[0] + corners[2]) / 2).x;
-        float left = middle;
-        float right = middle;
-        for (const Vector3& corner : corners) {
-            const float x = middle + (camera->WorldToScreenPoint(corner).x - middle) * share;
-            left = std::min(left, x);
-            right = std::max(right, x);
-        }
-        return std::pair(left, right);
-    };
     for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
         const Ref<WorldSpaceBillboardController> bubble =
             VelderEntity::Find(islet)->GetComponentInChildren<WorldSpaceBillboardController>();
         ASSERT_TRUE(bubble) << islet;
-        const Ref<Transform> shown = bubble->GetTransform()->Find("Shown");
-        const Ref<Label> word = shown->Find("Label")->GetComponent<Label>();
-        const auto [bubbleLeft, bubbleRight] = across(*shown->Find("Bubble").As<RectTransform>(), 1);
-        const auto [wordLeft, wordRight] =
-            across(*word->GetTransform().As<RectTransform>(),
-                   std::min(1.f, word->PreferredWidth() / word->GetTransform().As<RectTransform>()->GetRect().width));
-        const float left = std::min(bubbleLeft, wordLeft);
-        const float right = std::max(bubbleRight, wordRight);
+        const auto [shown, place] = IsletBubbleAcross(islet, *bubble);
         const float width = static_cast<float>(shape.width);
         // Where its islet's place stands out of view, the bubble goes with it.
-        float placeLeft = width;
-        float placeRight = 0;
-        for (const Vector3& corner : BoxCorners(VelderEntity::Find(islet)->GetComponent<Collider>()->WorldBounds())) {
-            const float x = camera->WorldToScreenPoint(corner).x;
-            placeLeft = std::min(placeLeft, x);
-            placeRight = std::max(placeRight, x);
-        }
-        if (std::min(placeRight, width) - std::max(placeLeft, 0.f) < right - left) {
+        if (std::min(place.y, width) - std::max(place.x, 0.f) < shown.y - shown.x) {
             continue;
         }
-        EXPECT_GE(left, 0) << islet << "'s \"" << word->Text() << "\" at " << left << " to " << right;
-        EXPECT_LE(right, width) << islet << "'s \"" << word->Text() << "\" at " << left << " to " << right;
-        if (left > 9 && right < width - 9) {
+        EXPECT_TRUE(bubble->IsShown()) << islet;
+        EXPECT_GE(shown.x, 0) << islet << " at " << shown.x << " to " << shown.y;
+        EXPECT_LE(shown.y, width) << islet << " at " << shown.x << " to " << shown.y;
+        if (shown.x > 9 && shown.y < width - 9) {
             const float apart = Vector3::Distance(bubble->GetTransform()->LocalPosition(), bubble->OwnPlace());
             EXPECT_LT(apart, 0.05f) << islet << "'s bubble stands whole, and need not step aside";
+        }
+    }
+}
+
+// A view taken sideways a little at a time until the islet leaves it at either side shows each of its bubbles whole
+// on the screen or not at all: the bubble steps aside as far as keeps it over its building, and hides once its
+// building has gone so far out that it would stand cut at the edge, where it had followed it out cut for about a
+// bubble's width; taken back, it shows again.
+TEST_P(IsletBubblesPannedTest, ABubbleWhoseBuildingLeavesTheViewStaysWholeOrHides) {
+    const auto [index, shape] = GetParam();
+    SCOPED_TRACE(Name(shape));
+    Land(kFocuses[index], shape);
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<Transform> eye = camera->GetTransform();
+    const Vector3 start = eye->Position();
+    const float width = static_cast<float>(shape.width);
+    const float unitsAcross = 2 * camera->orthographicSize * width / static_cast<float>(shape.height);
+    const auto bubbleOf = [](const char* islet) {
+        return VelderEntity::Find(islet)->GetComponentInChildren<WorldSpaceBillboardController>();
+    };
+    std::map<std::string, bool> shownAtFirst;
+    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+        shownAtFirst[islet] = bubbleOf(islet)->IsShown();
+    }
+    // A screen and a half each way takes the islet out at either side.
+    constexpr int kSteps = 90;
+    for (const float side : {1.f, -1.f}) {
+        std::map<std::string, bool> hid;
+        for (int step = 0; step <= kSteps; ++step) {
+            eye->SetPosition(start + eye->Right() * (side * 1.5f * unitsAcross * static_cast<float>(step) / kSteps));
+            RunFrames(1);
+            for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+                const Ref<WorldSpaceBillboardController> bubble = bubbleOf(islet);
+                if (!bubble->IsShown()) {
+                    hid[islet] = true;
+                    continue;
+                }
+                const Vector2 shown = IsletBubbleAcross(islet, *bubble).shown;
+                if (shown.y < 0 || shown.x > width) {
+                    continue;
+                }
+                EXPECT_TRUE(shown.x >= 0 && shown.y <= width)
+                    << islet << " cut, at " << shown.x << " to " << shown.y << ", step " << step << " of " << side;
+            }
+        }
+        for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+            EXPECT_TRUE(hid[islet]) << islet << " never hid as it left the view, going " << side;
+        }
+        eye->SetPosition(start);
+        RunFrames(1);
+        for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+            EXPECT_EQ(bubbleOf(islet)->IsShown(), shownAtFirst[islet]) << islet << " back where the view started";
         }
     }
 }
@@ -529,6 +591,13 @@ INSTANTIATE_TEST_SUITE_P(FocusesAndShapes, FocusClearOfTheBarTest,
                          [](const testing::TestParamInfo<FocusClearOfTheBarTest::ParamType>& info) {
                              const Shape shape = std::get<1>(info.param);
                              return Format("Focus{0}At{1}", std::get<0>(info.param), Name(shape));
+                         });
+
+// From the hatchery's focus, which has the islet in the middle of the view.
+INSTANTIATE_TEST_SUITE_P(Shapes, IsletBubblesPannedTest,
+                         testing::Combine(testing::Values(0), testing::ValuesIn(kFocusShapes)),
+                         [](const testing::TestParamInfo<IsletBubblesPannedTest::ParamType>& info) {
+                             return "At" + Name(std::get<1>(info.param));
                          });
 
 class OfferedBuildingTest : public MapFlightsTest, public testing::WithParamInterface<Shape> {};

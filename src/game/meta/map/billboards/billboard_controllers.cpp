@@ -7,6 +7,7 @@
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
@@ -113,6 +114,16 @@ void WorldSpaceBillboardController::OnLateUpdate() {
     }
 }
 
+void WorldSpaceBillboardController::Show(bool shown) {
+    if (shown == _shown) {
+        return;
+    }
+    _shown = shown;
+    const Ref<CanvasGroup> group = Entity()->GetOrAddComponent<CanvasGroup>();
+    group->alpha = shown ? 1 : 0;
+    group->SetBlocksRaycasts(shown);
+}
+
 void WorldSpaceBillboardController::KeepWholeOnScreen(const Velder::Camera& camera) {
     const Ref<Transform> transform = GetTransform();
     // Back to its own place first, unless it was placed anew since it stepped aside.
@@ -183,7 +194,11 @@ void WorldSpaceBillboardController::KeepWholeOnScreen(const Velder::Camera& came
             }
         }
     }
+    const float wanted = step;
     step = std::clamp(step, std::min(0.f, lowest - right), std::max(0.f, highest - left));
+    // Cut at the edge, it would follow what it belongs to out of view: it hides until it can stand whole again.
+    constexpr float kCutPixels = 0.5f;
+    Show(std::abs(wanted - step) <= kCutPixels);
     const Vector3 here = transform->Position();
     const Vector3 across = camera.GetTransform()->Right();
     const float pixelsAUnit = camera.WorldToScreenPoint(here + across).x - camera.WorldToScreenPoint(here).x;

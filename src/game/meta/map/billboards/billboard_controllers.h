@@ -55,7 +55,8 @@ private:
 };
 
 /// Stands in the world, and tilts to face the camera. One kept whole on screen steps aside from its own place where it
-/// would stand past the left or right edge, as far as keeps some of it over what it belongs to.
+/// would stand past the left or right edge, as far as keeps some of it over what it belongs to, and hides where that
+/// would leave it cut at the edge, as what it belongs to leaves the view.
 class WorldSpaceBillboardController final : public BaseBillboardController {
 public:
     static void Describe(Velder::TypeBuilder<WorldSpaceBillboardController>& type);
@@ -66,15 +67,19 @@ public:
 
     /// Where it stands when it need not step aside, in its parent's space.
     Velder::Vector3 OwnPlace() const { return _aside ? _ownPlace : GetTransform()->LocalPosition(); }
+    /// False while it hides rather than stand cut at the screen's edge.
+    bool IsShown() const { return _shown; }
 
 private:
     void OnLateUpdate() override;
     void KeepWholeOnScreen(const Velder::Camera& camera);
+    void Show(bool shown);
 
     bool _wholeOnScreen = false;
     /// In pixels, kept free at each side.
     float _screenMargin = 8;
     bool _aside = false;
+    bool _shown = true;
     Velder::Vector3 _ownPlace;
     Velder::Vector3 _steppedTo;
 };
