@@ -42,6 +42,7 @@
 #include <initializer_list>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <regex>
 #include <string>
 #include <utility>
@@ -1129,42 +1130,113 @@ TEST_F(InProcessJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViews
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-class StorySavedPoseJourney : public InProcessJourney, public ::testing::WithParamInterface<std::pair<int, int>> {};
+/// A keeper as one of the story's legs left him, the island that his last cutscene left the camera on, and a screen.
+struct ReturningKeeper {
+    const char* leg;
+    int island;
+    std::pair<int, int> screen;
+};
 
-// A keeper whose last cutscene, the nest's, left the camera on the first island, seen on another shape of screen at
-// the next start: square, 4:3 upright or a tablet's, the map opens with each island in view whole, the first among
-// them, as the cutscene's end would have glided there, rather than with the snowy island and the camp cut at the
-// screen's sides. The shape that cutscenes are composed for, and a phone held upright, open on the pose as it was left.
-TEST_P(StorySavedPoseJourney, OpensWithEachIslandInViewWhole) {
-    const auto [width, height] = GetParam();
+class StoryReturningKeeperJourney : public InProcessJourney, public ::testing::WithParamInterface<ReturningKeeper> {};
+
+// A keeper back on the story map, whose last cutscene left the camera on an island, sees that island whole at the next
+// start, clear of the HUD's buttons, on every shape of screen, and each island in view whole beside it, clear of the
+// buttons at the screen's sides, or out of view: a phone held upright shows the near end of the next at a side, where
+// the road goes on. The bridge's cutscene had left the first island cut under the settings and missions at 16:9, and
+// a tablet held upright showed the islands under a third of its height of sky. The pose stays in the player's state.
+TEST_P(StoryReturningKeeperJourney, OpensOnItsIslandWholeAndClearOfTheHUD) {
+    const auto [leg, subject, screenSize] = GetParam();
+    const auto [width, height] = screenSize;
     windowSize = {width, height};
-    const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-    GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_nest.json").string());
+    const std::string at = std::string(" after ") + leg + " at " + std::to_string(width) + "x" + std::to_string(height);
+    GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / (std::string(leg) + ".json")).string());
+    const std::string left = Read(fs::path(STORY_LEGS) / (std::string(leg) + ".json"));
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);
-    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
-    const Ref<CameraModel> saved = hub->PlayerModel->Camera;
-    ASSERT_TRUE(saved && saved->HasPosition());
-    const Vector3 pose{saved->Position.x, saved->Position.y, saved->Position.z};
-    const float aspect = static_cast<float>(width) / static_cast<float>(height);
-    if (aspect > 1.7f || aspect < 0.6f) {
-        EXPECT_LT((CameraView::Now().position - pose).Magnitude(), 0.01f) << shape;
-    } else {
-        EXPECT_GE(CountTheStoryIslandsInViewWhole(shape), 2) << shape;
-        const Rect first = IslandOnScreen(Only("island_01/i01_ground")).Area();
-        EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Contains(first.Min()) &&
-                    Rect::MinMax({}, Screen::Size()).Contains(first.Max()))
-            << "the first island at " << Testing::Describe(first) << " at " << shape;
+    const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
+    const bool phoneUpright = Screen::Size().x < 0.625f * Screen::Size().y;
+    // The Play button at 16:9 and wider stands over the second island's rim at its lower right, as the map's own
+    // view has it there.
+    const bool wide = Screen::Size().x >= 1.7f * Screen::Size().y;
+    const std::vector<const char*> sides{"SettingsButton", "DragonButton", "NewsButton", "GUI_HUD/ResourceBar"};
+    const std::vector<const char*> below{"WyrmhallButton", "BreedingButton", "HatchingButton", "BattleButton"};
+    std::optional<Rect> inView;
+    for (const int island : {1, 2, 3}) {
+        const std::string name = "island_0" + std::to_string(island);
+        const Rect shown = IslandOnScreen(Only(name + "/i0" + std::to_string(island) + "_ground")).Area();
+        if (!shown.Overlaps(screen)) {
+            EXPECT_NE(island, subject) << "island " << subject << " out of view" << at;
+            continue;
+        }
+        inView = inView ? Union(*inView, shown) : shown;
+        const bool whole = screen.Contains(shown.Min()) && screen.Contains(shown.Max());
+        const bool nearEnd = shown.y >= screen.y && shown.YMax() <= screen.YMax();
+        EXPECT_TRUE(whole || (island != subject && phoneUpright && nearEnd))
+            << name << " cut at " << Testing::Describe(shown) << at;
+        std::vector<const char*> buttons = sides;
+        if (island == subject) {
+            buttons.insert(buttons.end(), below.begin(), below.end() - (wide && island == 2 ? 1 : 0));
+        }
+        for (const char* button : buttons) {
+            const Ref<VelderEntity> widget = Only(button);
+            ASSERT_TRUE(widget && widget->IsActiveInHierarchy()) << button << at;
+            EXPECT_EQ(CoveredOfStoryIsland(OnScreen(widget), island), "") << button << " over " << name << at;
+        }
     }
+    // Upright, where the view shows the islands' whole row from side to side, they stand in the room between the bar
+    // and the buttons below, not low under a band of sky twice as high as the one under them.
+    if (!phoneUpright && Screen::Size().x < Screen::Size().y && inView) {
+        float barFoot = Screen::Size().y;
+        for (const char* top :
+             {"ResourceBar/Lives/Countdown", "ResourceBar/Stars", "ResourceBar/Food", "SettingsButton"}) {
+            barFoot = std::min(barFoot, OnScreen(Only(top)).y);
+        }
+        float buttonsTop = 0;
+        for (const char* button : {"DragonButton", "NewsButton", "WyrmhallButton", "BattleButton"}) {
+            buttonsTop = std::max(buttonsTop, OnScreen(Only(button)).YMax());
+        }
+        EXPECT_LE(barFoot - inView->YMax(), 2 * (inView->y - buttonsTop))
+            << "the islands at " << Testing::Describe(*inView) << " between the bar's foot at " << barFoot
+            << " and the buttons' top at " << buttonsTop << at;
+    }
+    const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
+    ASSERT_TRUE(saved && saved->HasPosition());
+    const std::smatch kept = [&] {
+        std::smatch found;
+        std::regex_search(left, found, std::regex(R"re("camera":\{"position":\[([-0-9.e]+),)re"));
+        return found;
+    }();
+    ASSERT_FALSE(kept.empty()) << "the leg's camera";
+    EXPECT_NEAR(saved->Position.x, std::stof(kept[1].str()), 1e-3f) << "the pose kept as the cutscene left it" << at;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, StorySavedPoseJourney,
-                         ::testing::Values(std::pair{900, 900}, std::pair{1080, 1080}, std::pair{768, 1024},
-                                           std::pair{1536, 2048}, std::pair{1024, 768}, std::pair{1280, 720},
-                                           std::pair{720, 1280}),
+std::vector<ReturningKeeper> ReturningKeepers() {
+    std::vector<ReturningKeeper> keepers;
+    for (const auto& screen : {std::pair{1280, 720},
+                               {2560, 1080},
+                               {1024, 768},
+                               {1280, 1024},
+                               {1200, 1000},
+                               {900, 900},
+                               {720, 1280},
+                               {1080, 2340},
+                               {1536, 2048}}) {
+        keepers.push_back({"after_the_bridge", 2, screen});
+    }
+    for (const auto& screen : {std::pair{1280, 720}, {1080, 1080}, {768, 1024}, {720, 1280}}) {
+        keepers.push_back({"after_the_nest", 1, screen});
+    }
+    for (const auto& screen : {std::pair{1280, 720}, {1024, 768}, {1536, 2048}, {720, 1280}}) {
+        keepers.push_back({"on_frostpeak", 3, screen});
+    }
+    return keepers;
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, StoryReturningKeeperJourney, ::testing::ValuesIn(ReturningKeepers()),
                          [](const auto& info) {
-                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                             return std::string(info.param.leg) + "_" + std::to_string(info.param.screen.first) + "x" +
+                                    std::to_string(info.param.screen.second);
                          });
 
 class StoryCutsceneOnFrostpeakJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};

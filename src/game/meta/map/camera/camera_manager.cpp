@@ -88,6 +88,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_keepFramedLeft", &CameraManager::_keepFramedLeft);
     type.Field("_uprightShift", &CameraManager::_uprightShift);
     type.Field("_uprightWholeWidth", &CameraManager::_uprightWholeWidth);
+    type.Field("_uprightLift", &CameraManager::_uprightLift);
     type.Field("_openingIslands", &CameraManager::_openingIslands);
     type.Field("_openingRow", &CameraManager::_openingRow);
     type.Field("_wideRow", &CameraManager::_wideRow);
@@ -253,7 +254,17 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
             std::max(shown, std::clamp(1 + (whole - 1) * (aspect - phone) / (_uprightWholeWidth - phone), 1.f, whole));
     }
     const float aside = _framedAspect > 1 ? (_framedAspect - shown) / (_framedAspect - 1) : 0;
-    const Framing framing{shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
+    Framing framing{shown / aspect, -_uprightShift.y, _uprightShift.x * aside};
+    // A view that shows the row whole from side to side stands higher over the islands than a phone's, with the more
+    // sky the narrower the screen: lowered, it has them in the middle between the bar and the buttons below rather
+    // than under a third of the screen's height of sky. It comes in from a phone's shape to the row's, and goes out
+    // again from a tablet's towards square, which shows them in the middle as it stands.
+    if (const float phone = 1 / _framedAspect; _uprightLift != 0 && _uprightWholeWidth > phone) {
+        constexpr float kTabletShape = 3.f / 4.f;
+        const float comesIn = std::clamp((aspect - phone) / (_uprightWholeWidth - phone), 0.f, 1.f);
+        const float goesOut = std::clamp((1 - aspect) / (1 - kTabletShape), 0.f, 1.f);
+        framing.drop += _uprightLift * comesIn * goesOut;
+    }
     return row ? WithTheRowWhole(framing, aspect) : framing;
 }
 
@@ -810,33 +821,34 @@ Vector2 SpanAlong(const Bounds& box, Vector3 direction) {
     return {span.x - kIslandMargin, span.y + kIslandMargin};
 }
 
-/// The middle nearest to `preferred` for a view reaching `half` to each side that shows the span `shown` whole and
-/// every one of `others` whole or not at all; none where there is no such middle.
-std::optional<float> MiddleShowingWhole(Vector2 shown, const std::vector<Vector2>& others, float half,
-                                        float preferred) {
-    const float low = shown.y - half;
-    const float high = shown.x + half;
+/// The middle nearest to `preferred` for a view reaching `half` to each side that shows the span `shown` whole within
+/// the part of it from `room.x` to `room.y` about its middle, which the HUD leaves free, and every one of `others`
+/// there too or wholly out of view; with `othersCut`, the others may also stand cut at the view's sides. None where
+/// there is no such middle.
+std::optional<float> MiddleShowingWhole(Vector2 shown, const std::vector<Vector2>& others, float half, Vector2 room,
+                                        bool othersCut, float preferred) {
+    const float low = shown.y - room.y;
+    const float high = shown.x - room.x;
     if (low > high) {
         return std::nullopt;
     }
-    // An island is cut where one of the view's sides falls inside it.
-    std::vector<Vector2> cutting;
-    for (const Vector2& other : others) {
-        cutting.push_back({other.x + half, other.y + half});
-        cutting.push_back({other.x - half, other.y - half});
-    }
-    std::vector<float> candidates{std::clamp(preferred, low, high), low, high};
-    for (const Vector2& range : cutting) {
-        candidates.push_back(range.x);
-        candidates.push_back(range.y);
-    }
     constexpr float kTolerance = 1e-4f;
+    const auto clear = [&](const Vector2& other, float middle) {
+        const bool inRoom = other.x >= middle + room.x - kTolerance && other.y <= middle + room.y + kTolerance;
+        const bool outOfView = other.y <= middle - half + kTolerance || other.x >= middle + half - kTolerance;
+        const bool cutAtASide = othersCut && (other.x < middle - half || other.y > middle + half);
+        return inRoom || outOfView || cutAtASide;
+    };
+    std::vector<float> candidates{std::clamp(preferred, low, high), low, high};
+    for (const Vector2& other : others) {
+        for (const float middle : {other.y - room.y, other.x - room.x, other.y + half, other.x - half}) {
+            candidates.push_back(middle);
+        }
+    }
     std::optional<float> best;
     for (const float middle : candidates) {
-        const bool cuts = std::ranges::any_of(cutting, [&](const Vector2& range) {
-            return middle > range.x + kTolerance && middle < range.y - kTolerance;
-        });
-        if (middle >= low - kTolerance && middle <= high + kTolerance && !cuts &&
+        const bool allClear = std::ranges::all_of(others, [&](const Vector2& other) { return clear(other, middle); });
+        if (middle >= low - kTolerance && middle <= high + kTolerance && allClear &&
             (!best || std::abs(middle - preferred) < std::abs(*best - preferred))) {
             best = middle;
         }
@@ -853,7 +865,7 @@ void CameraManager::ReturnToOwnViewShowing(const std::vector<Bounds>& islands, f
 
 void CameraManager::OpenShowing(const std::vector<Bounds>& islands) {
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
-    if (!_openedOnSavedPose || !cameraObject || InTransition() || !FramesOtherwiseThanACutscenesEnd()) {
+    if (!_openedOnSavedPose || !cameraObject || InTransition()) {
         return;
     }
     const View view = OwnViewShowing(islands);
@@ -892,7 +904,21 @@ CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& isl
     const auto subject = std::ranges::min_element(spans, {}, apart);
     std::vector<Vector2> others = spans;
     others.erase(others.begin() + (subject - spans.begin()));
-    const std::optional<float> middle = MiddleShowingWhole(*subject, others, half, own);
+    // What the HUD leaves free across: the view's width but for the column of buttons at its left, which an island
+    // under it would stand cut by.
+    const Vector2 screen = Screen::Size();
+    const float size = _ownView.size * (_framing.widening / _ownView.framing.widening);
+    float column = CanvasScaler::TurnedUpright(screen, _hudUprightFrom) ? 0 : HudClearance(screen).z;
+    if (_hudColumnRisesAtSquare) {
+        column *= 1 - CanvasScaler::SquareShare(screen) * CanvasScaler::SquareShare(screen);
+    }
+    const Vector2 room{-half + column * 2 * size, half};
+    // A framing that shows a neighbour's near end at the view's side, as a phone held upright shows where the road
+    // goes on, lets the others stand so.
+    const bool othersCut = std::ranges::any_of(spans, [&](const Vector2& span) {
+        return (span.x < own - half && span.y > own - half) || (span.x < own + half && span.y > own + half);
+    });
+    const std::optional<float> middle = MiddleShowingWhole(*subject, others, half, room, othersCut, own);
     View view = _ownView;
     if (middle) {
         view.position = view.position + right * (*middle - own);

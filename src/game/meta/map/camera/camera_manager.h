@@ -139,15 +139,17 @@ public:
         FlyBackTo(_ownView, duration, delay, std::move(callback), std::move(onCutShort));
     }
     /// Flies back to the map's own view as `ReturnToOwnView` does, taken sideways along its row as little as it must go
-    /// to show the island that the camera looks at whole, and each of `islands` whole or out of view: a cutscene on
-    /// an island that the map's own view leaves out, ended on a screen that frames otherwise, keeps that island in
-    /// sight. Where no place along the row shows it so, the map's own view.
+    /// to show the island that the camera looks at whole, clear of the HUD's column of buttons at the left, and each of
+    /// `islands` so too or out of view (or cut at the view's side, where the map's own view shows a neighbour's near
+    /// end so): a cutscene on an island that the map's own view leaves out, ended on a screen that frames otherwise,
+    /// keeps that island in sight. Where no place along the row shows it so, the map's own view.
     void ReturnToOwnViewShowing(const std::vector<Velder::Bounds>& islands, float duration, float delay,
                                 Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
-    /// Where the map opened on the view that a cutscene left, on a screen that frames otherwise than the cutscene's
-    /// end, as a square, 4:3 or upright tablet's does, stands at once on the view that the cutscene's end glides to
-    /// there (`ReturnToOwnViewShowing`): a player who saw the cutscene at another shape would see the islands cut at
-    /// the screen's sides. The pose stays in the player's state, for a screen of the shape it was composed for.
+    /// Where the map opened on the view that a cutscene left, stands at once on the map's own view taken along its
+    /// row to the island that the cutscene left the camera on (`ReturnToOwnViewShowing`), on every shape of screen:
+    /// the cutscene's last view, composed for its own story, may show the islands beside it cut at the screen's sides
+    /// or under the HUD's buttons, or on another shape than the cutscene's high over an empty sky, where the map's own
+    /// framing shows them clear of the HUD. The pose stays in the player's state, as the cutscene left it.
     void OpenShowing(const std::vector<Velder::Bounds>& islands);
     void SkipTransition() { OnEndTransition(true); }
     bool InTransition() const { return _transitionCoroutine.IsRunning(); }
@@ -296,6 +298,10 @@ private:
     /// does, or, where the map says where its opening islands lie, their whole row; the view widens to it from a
     /// phone's shape, which shows as wide a view as the framed height. 1, square, by default.
     float _uprightWholeWidth = 1;
+    /// How far below the framed picture's centre, in world units, an upright view that shows the whole width from
+    /// `_uprightWholeWidth` on stands, from there to a tablet's shape, coming in from a phone's and going out towards
+    /// square: it shows more height than the islands need, and would have them low under a band of sky. 0 for none.
+    float _uprightLift = 0;
     /// Where the islands that the map opens on lie in the framed picture, their signs and bubbles with them: from its
     /// centre, in world units along the view's right and up. Empty for a map that the framing alone places.
     Velder::Rect _openingIslands;
