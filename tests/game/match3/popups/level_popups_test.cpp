@@ -933,6 +933,33 @@ TEST_F(PopupsWithAHubTest, TheStartPopupKeepsThePlayersCoinsInViewAndABoosterBou
     EXPECT_TRUE(FindObjectsOfType<ResourceTopBarComponent>().empty());
 }
 
+// A hard level's "Hard level!" badge over the start popup's ribbon reads whole beside the player's coins, which stand
+// over the ribbon's middle, where on wide screens the coins had covered all of it but its burst's ends.
+TEST_F(PopupsWithAHubTest, AHardLevelsBadgeStandsClearOfTheCoinsOverTheStartPopup) {
+    Testing::ParseShippedGame(R"({"level": 19, "resources": {"c": 500, "l": 5}})");
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const Ref<PopupLevelStart> popup = Match3PopupUtils::CreatePopupLevelStart(stack);
+    popup->Init(stack, hub, hub->BoostersManager, hub->StoreManager, hub->CoinsManager, hub->ConfigModel->PuzzleLevels,
+                "Normal", 20, false);
+    RunSeconds(0.8f);
+    const Ref<Transform> badge = popup->GetTransform()->Find("Frame/HardRibbon/Badge");
+    ASSERT_TRUE(badge->Entity()->IsActiveInHierarchy()) << "level 20 is a hard one";
+    for (const auto [width, height] : {std::pair{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Rect coins = Testing::DrawnUiArea(
+            FindObjectOfType<ResourceTopBarComponent>()->GetTransform()->Find("Bar/Coins")->Entity());
+        const Rect drawn = Testing::DrawnUiArea(badge->Entity());
+        EXPECT_FALSE(coins.Overlaps(drawn))
+            << "the coins from " << coins.x << " to " << coins.XMax() << " and the badge up to " << drawn.XMax()
+            << " at " << width << "x" << height;
+        EXPECT_GE(drawn.x, 0) << width << "x" << height;
+    }
+    Screen::SetResolution(1280, 720);
+    CloseAll(stack);
+}
+
 TEST_F(LevelPopupsTest, TheBoosterPopupShowsItsOfferAndClosesFromTheBackButton) {
     const Ref<PopupBuyBoosters> popup = Match3PopupUtils::CreatePopupBuyBoosters(stack);
     popup->Init(stack, nullptr, nullptr, nullptr, Testing::ColourBombOffer(), {});
