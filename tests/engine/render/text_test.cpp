@@ -94,8 +94,8 @@ TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
 
 // "¡Fíjate, un huevo! Te" at a line's end leaves "Te" hanging from the sentence before it, "crecer a" its "a" from the
 // words before it, and "Alturas de / la Tormenta" cuts a name in its middle: such a word goes on with the words after
-// it, unless nothing else on its line can end it. Centred lines, as in the mentor's bubble and an island's name, keep
-// it so however narrow the box that balances them.
+// it, unless nothing else on its line can end it or the text would take a line more for it. Centred lines, as in the
+// mentor's bubble and an island's name, keep it so however narrow the box that balances them.
 TEST_F(TextTest, ASentencesFirstWordALoneLetterAndASmallWordGoOnWithTheWordsAfterThem) {
     constexpr TextAnchor kCentred = TextAnchor::MiddleCenter;
     for (const LineBreak& lineBreak :
@@ -103,29 +103,29 @@ TEST_F(TextTest, ASentencesFirstWordALoneLetterAndASmallWordGoOnWithTheWordsAfte
           LineBreak{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre"},
           LineBreak{"Ya llega… Mira arriba", "Ya llega… Mira", "Mira arriba"},
           LineBreak{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los dragones"},
-          LineBreak{"Well done! A new dragon", "Well done! A", "A new"},
+          LineBreak{"Well done! A new dragon", "Well done! A ne", "A new"},
           LineBreak{"Nuevo. Te espera", "Nuevo. Te esp", "Te espera"},
           LineBreak{"Un huevo de la Tormenta", "Un huevo de la Tor", "de la Tormenta"},
-          LineBreak{"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te esper", "Te espera",
-                    kCentred},
-          LineBreak{"¡Fíjate, un huevo! Te espera en la incubadora.", "espera en la incubadora.", "Te espera",
-                    kCentred},
-          LineBreak{"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre",
-                    kCentred},
-          LineBreak{"La comida hace crecer a los dragones", "La comida hace crecer a", "a los", kCentred},
-          LineBreak{"Well done! A new dragon is here", "Well done! A", "A new", kCentred},
-          LineBreak{"<quad size=24 />Alturas de la Tormenta", "<quad size=24 />Alturas de la Torm", "de la Tormenta",
-                    kCentred},
-          LineBreak{"Alturas de la Tormenta", "Alturas de la Torm", "de la Tormenta", kCentred}}) {
+          {"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te espera", "Te espera", kCentred},
+          {"¡Fíjate, un huevo! Te espera en la incubadora.", "Te espera en la incubadora.", "Te espera", kCentred},
+          {"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre", kCentred},
+          {"La comida hace crecer a los dragones", "La comida hace crecer a", "a los", kCentred},
+          {"Well done! A new dragon", "Well done! A ne", "A new", kCentred},
+          {"<quad size=24 />Alturas de la Tormenta", "<quad size=24 />Alturas de la Torm", "de la Tormenta", kCentred},
+          {"Alturas de la Tormenta", "Alturas de la Torm", "de la Tormenta", kCentred}}) {
         EXPECT_GE(ExpectTheNextLine(lineBreak), 2) << lineBreak.text;
     }
-    // A word that leads into the next still ends a line where no other word on it can.
-    EXPECT_EQ(ExpectTheNextLine({"Sí. Te esperamos", "Te esperamo", "esperamos"}), 3) << "Sí. / Te / esperamos";
+    // A word that leads into the next still ends a line where no other word on it can, or where going on with the words
+    // after it would take the text a line more: "Te" or "se" would stand on a line of its own.
+    EXPECT_EQ(ExpectTheNextLine({"Sí. Te esperamos", "Te esperamo", "esperamos"}), 2) << "Sí. Te / esperamos";
+    EXPECT_EQ(ExpectTheNextLine({"nunca se combinan", "combinan", "combinan", TextAnchor::MiddleCenter}), 2)
+        << "nunca se / combinan, not nunca / se / combinan";
 }
 
-// A name too long for one line, as an island's over its lock, takes a box a little wider where that parts it into
-// fewer lines, and keeps its box where no wider one within reach does.
-TEST_F(TextTest, ANameTakesTheNarrowestWidthThatPartsItIntoTheFewestLines) {
+// A name too long for one line, as an island's over its lock, takes a box a little wider where that parts it better,
+// "Alturas / de la Tormenta" rather than "Alturas de / la Tormenta", and keeps its box where no wider one within reach
+// does.
+TEST_F(TextTest, ANameTakesTheNarrowestWidthThatPartsItAsWellAsTheWidestDoes) {
     const TextStyle style;
     const auto width = [&](std::string_view text) { return TextLayout::Measure(text, style).x; };
     struct Case {
@@ -140,7 +140,7 @@ TEST_F(TextTest, ANameTakesTheNarrowestWidthThatPartsItIntoTheFewestLines) {
                width("de la Tormenta"), 2},
           Case{"Alturas de la Tormenta", width("Tormenta"), width("Tormenta") + 1, width("Tormenta"), 3},
           Case{"Storm Heights", width("Heights"), width("Storm Heights") - 1, width("Heights"), 2}}) {
-        const float found = TextLayout::FewestLinesWidth(text, style, box, widest);
+        const float found = TextLayout::WellBrokenWidth(text, style, box, widest);
         EXPECT_GE(found, expected - 0.1f) << text;
         EXPECT_LE(found, expected + 0.5f) << text;
         EXPECT_EQ(TextLayout(text, style, {0, 0, found, 100}).LineCount(), lines) << text;

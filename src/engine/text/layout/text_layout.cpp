@@ -102,20 +102,26 @@ Vector2 TextLayout::Measure(std::string_view text, const TextStyle& style, float
     return TextLayout(text, unbounded, {0, 0, width, 0}).Size();
 }
 
-float TextLayout::FewestLinesWidth(std::string_view text, const TextStyle& style, float width, float widest) {
+float TextLayout::WellBrokenWidth(std::string_view text, const TextStyle& style, float width, float widest) {
+    if (!(widest > width)) {
+        return width;
+    }
     TextStyle unbounded = style;
     unbounded.fit = false;
     unbounded.overflow = TextOverflow::Overflow;
-    const auto lines = [&](float wider) { return TextLayout(text, unbounded, {0, 0, wider, 0}).LineCount(); };
-    const int fewest = widest > width ? lines(widest) : 0;
-    if (fewest == 0 || lines(width) <= fewest) {
+    const TextLayout atWidest(text, unbounded, {0, 0, widest, 0});
+    const auto breaksAsWell = [&](float narrower) {
+        const TextLayout layout(text, unbounded, {0, 0, narrower, 0});
+        return layout.LineCount() <= atWidest.LineCount() && layout._breakCosts <= atWidest._breakCosts;
+    };
+    if (breaksAsWell(width)) {
         return width;
     }
     float tooNarrow = width;
     float holds = widest;
     for (int step = 0; step < 12; ++step) {
         const float middle = (tooNarrow + holds) / 2;
-        (lines(middle) <= fewest ? holds : tooNarrow) = middle;
+        (breaksAsWell(middle) ? holds : tooNarrow) = middle;
     }
     return holds;
 }
@@ -262,8 +268,25 @@ bool TextLayout::Fits(const Rect& box, float scale) {
 }
 
 bool TextLayout::BreakLines(float width) {
+    bool leadingWordKept = false;
+    const bool wordsAreWhole = BreakLines(width, true, leadingWordKept);
+    if (!leadingWordKept) {
+        return wordsAreWhole;
+    }
+    // A word kept with the next one must not cost a line: in a narrow column "Caen / como las / piezas" and "nunca /
+    // se / combinan" read worse than "Caen como / las piezas" and "nunca se / combinan".
+    const std::size_t kept = _lines.size();
+    const bool looseWordsAreWhole = BreakLines(width, false, leadingWordKept);
+    if (_lines.size() < kept) {
+        return looseWordsAreWhole;
+    }
+    return BreakLines(width, true, leadingWordKept);
+}
+
+bool TextLayout::BreakLines(float width, bool keepLeadingWords, bool& leadingWordKept) {
     _lines.clear();
     _breakCosts = 0;
+    leadingWordKept = false;
     bool wordsAreWhole = true;
     int first = 0;
     // Where the line could end last, for each cost of ending it there.
@@ -281,14 +304,17 @@ bool TextLayout::BreakLines(float width) {
             const int end = !overruns ? index + 1 : breaksAWord ? index : *cheapest;
             wordsAreWhole &= !breaksAWord && !breaksADuration;
             if (overruns && !breaksAWord) {
-                _breakCosts += static_cast<int>(cheapest - lastBreak.begin());
+                // Counted as the place costs, whether or not this breaking heeds it.
+                _breakCosts += static_cast<int>(_cells[end - 1].breakCost);
+                leadingWordKept |= keepLeadingWords && lastBreak[static_cast<int>(BreakCost::AfterALeadingWord)] > end;
             }
             _lines.push_back(MakeLine(first, end));
             first = end;
             index = end - 1;
             pen = 0;
         } else if (cell.breakCost != BreakCost::Never) {
-            lastBreak[static_cast<int>(cell.breakCost)] = index + 1;
+            const bool loose = !keepLeadingWords && cell.breakCost == BreakCost::AfterALeadingWord;
+            lastBreak[static_cast<int>(loose ? BreakCost::Free : cell.breakCost)] = index + 1;
         }
     }
     _lines.push_back(MakeLine(first, CharacterCount()));

@@ -20,10 +20,10 @@ public:
     /// The room that the text wants at its full font size, when lines may be `width` long.
     static Vector2 Measure(std::string_view text, const TextStyle& style, float width = kUnlimited);
 
-    /// The narrowest width from `width` up to `widest` in which the text takes as few lines as in `widest`. A name too
-    /// long for one line then parts into as few as it can, each ending where it reads well: "Alturas / de la
-    /// Tormenta" in a box a little wider, rather than "Alturas / de la / Tormenta" in the narrower one.
-    static float FewestLinesWidth(std::string_view text, const TextStyle& style, float width, float widest);
+    /// The narrowest width from `width` up to `widest` in which the text breaks as well as in `widest`: in as few
+    /// lines, none of them ending at a worse place. A name too long for one line then reads "Alturas / de la
+    /// Tormenta" in a box a little wider, rather than "Alturas de / la Tormenta" in the narrower one.
+    static float WellBrokenWidth(std::string_view text, const TextStyle& style, float width, float widest);
 
     /// The room that the lines take.
     Vector2 Size() const;
@@ -78,6 +78,9 @@ private:
     bool Fits(const Rect& box, float scale);
     /// Returns false when a word or a duration had to be broken.
     bool BreakLines(float width);
+    /// One breaking into lines, which keeps a word that leads into the next with it, or lets it end a line as any
+    /// other; `leadingWordKept` says whether a line ended earlier for such a word.
+    bool BreakLines(float width, bool keepLeadingWords, bool& leadingWordKept);
     /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
     /// like a mistake. So the lines are broken in the narrowest box that needs no more of them.
     void Balance(float width);

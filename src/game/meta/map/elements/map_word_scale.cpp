@@ -61,7 +61,7 @@ float MapWordScale::BoxWidth(float scale) {
         return _lineWidth;
     }
     if (scale != _brokenScale || _measured != _broken) {
-        _brokenWidth = TextLayout::FewestLinesWidth(_measured, label->Style(), kept, _widestWidth / scale);
+        _brokenWidth = TextLayout::WellBrokenWidth(_measured, label->Style(), kept, _widestWidth / scale);
         _brokenScale = scale;
         _broken = _measured;
     }

@@ -20,8 +20,8 @@ private:
     void LateUpdate() override;
     /// The box's width on the map for the letters as they grow now: the width that it takes on the map, or, where
     /// the word fits on one line within `_widestWidth` and not within that, as wide as that line. A name that parts
-    /// takes as much more, within `_widestWidth`, as it needs to part into as few lines as it can there: "Alturas / de
-    /// la Tormenta" in two, where three had stood in the width that it takes on the map.
+    /// takes as much more, within `_widestWidth`, as it needs to part as well as it can there: "Alturas / de la
+    /// Tormenta", where "Alturas de / la Tormenta" had stood in the width that it takes on the map.
     float BoxWidth(float scale);
 
     Velder::Weak<CameraManager> _cameras;
@@ -38,7 +38,7 @@ private:
     /// The text whose line was measured, and how wide that line is, in the box's own units.
     std::string _measured;
     float _lineWidth = 0;
-    /// The text and the scale for which the width that parts it into fewest lines was found, and that width.
+    /// The text and the scale for which the width that parts it well was found, and that width.
     std::string _broken;
     float _brokenScale = 0;
     float _brokenWidth = 0;
