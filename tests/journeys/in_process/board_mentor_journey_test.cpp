@@ -36,6 +36,7 @@ using Testing::InProcessJourney;
 using Testing::Only;
 using Testing::OnScreen;
 using Testing::ShapeName;
+using Testing::SpikeOnScreen;
 
 /// What the board's tray and its frame draw, as the board's camera shows them.
 Rect TheBoardOnScreen() {
@@ -57,21 +58,6 @@ Rect TheBoardOnScreen() {
 // over it at the mentor in the left corner.
 class BoardMentorJourney : public InProcessJourney,
                            public ::testing::WithParamInterface<std::tuple<std::string, Vector2>> {};
-
-/// Where the spike's tip and the middle of its broad end lie on the screen: its picture runs from the middle of its top
-/// edge down to its bottom left corner.
-std::pair<Vector2, Vector2> SpikeOnScreen(const Ref<VelderEntity>& spike) {
-    const Ref<RectTransform> rect = spike->GetComponent<RectTransform>();
-    const std::array<Vector3, 4> corners = rect->WorldCorners();
-    const Ref<Canvas> canvas = rect->GetComponentInParent<Canvas>();
-    const Ref<Camera> camera = canvas ? canvas->EventCamera() : nullptr;
-    // From the bottom left corner, along the bottom and up the left side, as shares of the picture's 64 pixels.
-    const auto at = [&](float across, float up) {
-        const Vector3 point = corners[0] + (corners[3] - corners[0]) * across + (corners[1] - corners[0]) * up;
-        return RectTransformUtility::WorldToScreenPoint(camera, point);
-    };
-    return {at(10.f / 64, 6.f / 64), at(35.f / 64, 60.f / 64)};
-}
 
 /// Starts level 1 on a screen of that size and waits for the mentor's first line.
 void StartTheFirstLevel(GameDriver& game, Vector2 screen) {

@@ -42,6 +42,13 @@ constexpr int kLessonLevels[] = {1,  11, 15, 17, 21, 41, 42, 43, 44, 45, 46, 48,
 /// The shapes of screen that a player meets: across, wider, 4:3, square, upright phones and an upright tablet.
 const Vector2 kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}};
 
+/// Where no place near the mentor stands clear of what the lesson points at, and the bubble points at him from afar:
+/// upright, under a framed bottom row whose hand hangs beside him, and over a board whose framed cell stands above
+/// him with the hand beside.
+bool FarFromTheMentor(int level, Vector2 shape) {
+    return (level == 15 && shape == Vector2{720, 1280}) || (level == 42 && shape == Vector2{1536, 2048});
+}
+
 /// How many lines the bubble's text runs to in its frame.
 int LinesOf(const Ref<Label>& label) {
     return label->Layout().LineCount();
@@ -87,8 +94,9 @@ std::vector<std::pair<std::string, Rect>> TheHud() {
 
 // Every lesson beside the board, on every shape of screen and in both languages: each line stands whole on the screen
 // in five lines at most, over nothing that the lesson points at (the cells it frames, the hand and its cells), nor the
-// moves, the goals, the dragon's charge, the boosters or the mentor himself. Where no place beside the board holds
-// it so, it stands over a part of the board that the lesson does not point at.
+// moves, the goals, the dragon's charge, the boosters or the mentor himself, its spike near enough to him to be seen
+// pointing at him. Where no place beside the board holds it so, it stands over a part of the board that the lesson
+// does not point at.
 class LessonBubbleJourney : public InProcessJourney,
                             public ::testing::WithParamInterface<std::tuple<int, std::string, Vector2>> {
 protected:
@@ -126,6 +134,50 @@ Vector2 DragPointOf(int2 coord) {
     return {cell.Center().x, Screen::Size().y - cell.Center().y};
 }
 
+/// The line that stands reads whole in five lines at most, on the screen, over nothing that the lesson points at, nor
+/// the HUD nor the mentor, with its spike near him.
+void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which) {
+    const Ref<VelderEntity> frame = Only("SpeechBubble/Frame");
+    const Ref<VelderEntity> text = Only("SpeechBubble/Frame/Text");
+    ASSERT_TRUE(frame && text) << which;
+    const Rect bubble = OnScreen(frame);
+    const Ref<Label> label = text->GetComponent<Label>();
+    const int lines = LinesOf(label);
+    EXPECT_EQ(label->Layout().FontSize(), label->Style().fontSize) << which << ": the line is shrunk to fit";
+    const Rect board = Testing::CellsOnScreen();
+    const Rect over = board.Overlaps(bubble) ? board.Intersection(bubble) : Rect{};
+    const Ref<VelderEntity> mentor = Only("Dialogue/Canvas/Orin");
+    const Ref<VelderEntity> spike = Only("SpeechBubble/Frame/Spike");
+    ASSERT_TRUE(mentor && spike) << which;
+    // His picture leaves the top of his rectangle empty, where the spike's tip may rest.
+    Rect figure = OnScreen(mentor);
+    figure.height *= 0.97f;
+    const auto [tip, base] = Testing::SpikeOnScreen(spike);
+    const Vector2 nearest = Vector2::Min(Vector2::Max(tip, figure.Min()), figure.Max());
+    const float gap = (nearest - tip).Magnitude() / (tip - base).Magnitude();
+    if (std::getenv("ZARN_SHOTS")) {
+        std::printf("%s: %d lines, the bubble %s, %d square pixels of it over the cells, the spike %.2f of its "
+                    "length from him\n",
+                    which.c_str(), lines, Describe(bubble).c_str(), static_cast<int>(over.width * over.height), gap);
+    }
+    EXPECT_LE(lines, 5) << which << ": \"" << label->Text() << "\"";
+    if (!FarFromTheMentor(level, shape)) {
+        EXPECT_LE(gap, 2.5f) << which << ": the spike's tip stands " << gap << " of its length from the mentor";
+    }
+    const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});
+    EXPECT_EQ(screen.Intersection(bubble), bubble)
+        << which << ": the bubble " << Describe(bubble) << " leaves the screen";
+    std::vector<std::pair<std::string, Rect>> clear = WhatTheLessonPointsAt();
+    for (const auto& widget : TheHud()) {
+        clear.push_back(widget);
+    }
+    clear.emplace_back("the mentor", figure);
+    for (const auto& [what, area] : clear) {
+        EXPECT_FALSE(bubble.Overlaps(area))
+            << which << ": the bubble " << Describe(bubble) << " covers " << what << " " << Describe(area);
+    }
+}
+
 TEST_P(LessonBubbleJourney, EachLineReadsWholeInFiveLinesOverNothingTheLessonPointsAt) {
     const auto& [level, language, shape] = GetParam();
     GameDriver& game = StartTheLesson(level, language, shape);
@@ -144,36 +196,9 @@ TEST_P(LessonBubbleJourney, EachLineReadsWholeInFiveLinesOverNothingTheLessonPoi
             game.Shoot(std::string(folder) + "/lesson_" + std::to_string(level) + "_" + language + "_" +
                        ShapeName(shape) + "_" + std::to_string(line) + ".png");
         }
-        const Ref<VelderEntity> frame = Only("SpeechBubble/Frame");
-        const Ref<VelderEntity> text = Only("SpeechBubble/Frame/Text");
-        ASSERT_TRUE(frame && text) << which;
-        const Rect bubble = OnScreen(frame);
-        const Ref<Label> label = text->GetComponent<Label>();
-        const int lines = LinesOf(label);
-        EXPECT_EQ(label->Layout().FontSize(), label->Style().fontSize) << which << ": the line is shrunk to fit";
-        const Rect board = Testing::CellsOnScreen();
-        const Rect over = board.Overlaps(bubble) ? board.Intersection(bubble) : Rect{};
-        if (std::getenv("ZARN_SHOTS")) {
-            std::printf("%s: %d lines, the bubble %s, %d square pixels of it over the cells\n", which.c_str(), lines,
-                        Describe(bubble).c_str(), static_cast<int>(over.width * over.height));
-        }
-        EXPECT_LE(lines, 5) << which << ": \"" << label->Text() << "\"";
-        const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});
-        EXPECT_EQ(screen.Intersection(bubble), bubble)
-            << which << ": the bubble " << Describe(bubble) << " leaves the screen";
-        std::vector<std::pair<std::string, Rect>> clear = WhatTheLessonPointsAt();
-        for (const auto& widget : TheHud()) {
-            clear.push_back(widget);
-        }
-        // His picture leaves the top of his rectangle empty, where the spike's tip may rest.
-        if (const Ref<VelderEntity> mentor = Only("Dialogue/Canvas/Orin")) {
-            Rect figure = OnScreen(mentor);
-            figure.height *= 0.97f;
-            clear.emplace_back("the mentor", figure);
-        }
-        for (const auto& [what, area] : clear) {
-            EXPECT_FALSE(bubble.Overlaps(area))
-                << which << ": the bubble " << Describe(bubble) << " covers " << what << " " << Describe(area);
+        ExpectTheLineReadsWhole(level, shape, which);
+        if (HasFatalFailure()) {
+            return;
         }
         std::vector<int2> path;
         if (const Ref<VelderEntity> hand = Only("Hand")) {
@@ -189,6 +214,34 @@ TEST_P(LessonBubbleJourney, EachLineReadsWholeInFiveLinesOverNothingTheLessonPoi
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// The window turns while a line stands: the bubble is placed again for each new shape as a fresh start places it, and
+// reads as whole, where a bubble turned from 4:3 to square over level 21's board kept six lines that a fresh start
+// shows in three.
+class TurnedLessonBubbleJourney : public LessonBubbleJourney {};
+
+TEST_P(TurnedLessonBubbleJourney, EachLineReadsWholeAfterEachTurnOfTheWindow) {
+    const auto& [level, language, first] = GetParam();
+    GameDriver& game = StartTheLesson(level, language, first);
+    const std::string name = "level " + std::to_string(level) + " in " + language;
+    game.Wait("SpeechBubble/Tap");
+    game.Run(1.5f);
+    for (const Vector2 shape : kShapes) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(3);
+        ASSERT_TRUE(Shows("SpeechBubble/Tap")) << name << ": the first line ended on the way";
+        const std::string which = name + ", turned from " + ShapeName(first) + " to " + ShapeName(shape);
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            game.Shoot(std::string(folder) + "/turned_" + std::to_string(level) + "_" + language + "_" +
+                       ShapeName(first) + "_" + ShapeName(shape) + ".png");
+        }
+        ExpectTheLineReadsWhole(level, shape, which);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 std::string NameOfCase(const ::testing::TestParamInfo<std::tuple<int, std::string, Vector2>>& info) {
     return "Level" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param) + "_" +
            ShapeName(std::get<2>(info.param));
@@ -198,6 +251,12 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonBubbleJourney,
                          ::testing::Combine(::testing::ValuesIn(kLessonLevels),
                                             ::testing::Values(std::string("en"), std::string("es")),
                                             ::testing::ValuesIn(kShapes)),
+                         NameOfCase);
+
+INSTANTIATE_TEST_SUITE_P(Lessons, TurnedLessonBubbleJourney,
+                         ::testing::Combine(::testing::Values(11, 21, 44, 65),
+                                            ::testing::Values(std::string("en"), std::string("es")),
+                                            ::testing::Values(Vector2{1024, 768}, Vector2{720, 1280})),
                          NameOfCase);
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game/match3/board/slot.h"
@@ -12,9 +13,11 @@
 #include "launcher/driver/screen_reader.h"
 #include "support/screen_extent.h"
 
+#include <array>
 #include <cmath>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Testing {
@@ -54,6 +57,21 @@ inline Velder::Rect CellsOnScreen() {
                                 : CellOnScreen(slot);
     }
     return cells;
+}
+
+/// Where a speech bubble's spike's tip and the middle of its broad end lie on the screen: its picture runs from the
+/// middle of its top edge down to its bottom left corner.
+inline std::pair<Velder::Vector2, Velder::Vector2> SpikeOnScreen(const Velder::Ref<Velder::VelderEntity>& spike) {
+    const Velder::Ref<Velder::RectTransform> rect = spike->GetComponent<Velder::RectTransform>();
+    const std::array<Velder::Vector3, 4> corners = rect->WorldCorners();
+    const Velder::Ref<Velder::Canvas> canvas = rect->GetComponentInParent<Velder::Canvas>();
+    const Velder::Ref<Velder::Camera> camera = canvas ? canvas->EventCamera() : nullptr;
+    // From the bottom left corner, along the bottom and up the left side, as shares of the picture's 64 pixels.
+    const auto at = [&](float across, float up) {
+        const Velder::Vector3 point = corners[0] + (corners[3] - corners[0]) * across + (corners[1] - corners[0]) * up;
+        return Velder::RectTransformUtility::WorldToScreenPoint(camera, point);
+    };
+    return {at(10.f / 64, 6.f / 64), at(35.f / 64, 60.f / 64)};
 }
 
 /// A screen's shape as a test's name: its width and height.

@@ -132,6 +132,9 @@ constexpr std::array kSpeakerShares{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, Character::kSh
 /// The text's margins in a lower frame: less room above the lines, and "Tap to continue" just below them.
 constexpr float kLowerFrameTop = 14;
 constexpr float kLowerFrameBottom = 38;
+/// How far the middle of the spike stands from the speaker at most, in spike lengths, so that it is seen to point at
+/// him.
+constexpr float kFarthestSpikeFromTheSpeaker = 2;
 /// The gaps between the points that stand for the spike's line of sight to the speaker, and their size, in pixels.
 constexpr float kSightStep = 10;
 constexpr float kSightPoint = 4;
@@ -317,8 +320,15 @@ void SpeechBubble::KeepClear() {
     std::optional<Fit> best;
     float bestShare = _speakerShare;
     // Frames whose lines read whole first, at every height of the speaker, clear of the board, then over the part of
-    // it that the lesson does not point at; only where none of them stands clear, any frame clear of the board.
-    for (const Way way : {Way::Readable, Way::OverTheBoard, Way::AnyShape}) {
+    // it that the lesson does not point at; only where none of them stands clear, any frame clear of the board. Each
+    // way is tried first near enough to him that the spike is seen to point at him.
+    constexpr std::array<std::pair<Way, bool>, 5> kWays{{{Way::Readable, true},
+                                                         {Way::OverTheBoard, true},
+                                                         {Way::Readable, false},
+                                                         {Way::OverTheBoard, false},
+                                                         {Way::AnyShape, false}}};
+    for (const auto& [way, near] : kWays) {
+        _keepNearTheSpeaker = near;
         std::optional<Fit> inThisWay;
         float share = _speakerShare;
         for (const float tried : kSpeakerShares) {
@@ -339,7 +349,7 @@ void SpeechBubble::KeepClear() {
         }
         // What covers something over the board is measured against less than the rest.
         const bool clear = inThisWay->covered < 0.5f;
-        if (clear || (way != Way::OverTheBoard && (!best || inThisWay->covered < best->covered - 0.5f))) {
+        if (clear || (way != Way::OverTheBoard && !near && (!best || inThisWay->covered < best->covered - 0.5f))) {
             best = inThisWay;
             bestShare = share;
         }
@@ -351,6 +361,7 @@ void SpeechBubble::KeepClear() {
         speaker->StandNoTallerThan(bestShare);
     }
     _speakerShare = bestShare;
+    _keepNearTheSpeaker = false;
     TakeShape(best->shape);
     const std::optional<Rect> him = SpeakerOnScreen();
     StandFrame(best->place, him);
@@ -398,6 +409,12 @@ std::vector<Rect> SpeechBubble::StandFrame(Vector2 place, const std::optional<Re
         }
         if (him) {
             AddSightLine(tip.Center(), *him, bubble, parts);
+            // A spike that stands far from him points at the sky between them: the frame counts as covering him.
+            const Vector2 nearest = Vector2::Min(Vector2::Max(tip.Center(), him->Min()), him->Max());
+            const float length = std::max(tip.width, tip.height);
+            if (_keepNearTheSpeaker && (nearest - tip.Center()).Magnitude() > kFarthestSpikeFromTheSpeaker * length) {
+                parts.push_back(*him);
+            }
         }
     }
     return parts;

@@ -143,6 +143,8 @@ private:
     float _placedWidth = 0;
     /// The share of his full height that the speaker was last stood at for the bubble.
     float _speakerShare = 1;
+    /// Whether a frame whose spike stands far from the speaker counts as covering him, while it is placed.
+    bool _keepNearTheSpeaker = false;
     /// What the frame was last kept clear of.
     std::vector<Velder::Rect> _keptClearOf;
 };
