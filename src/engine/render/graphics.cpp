@@ -315,13 +315,23 @@ public:
         return ++_sameFrames >= kSameFramesToKeep ? Use::Keep : Use::Draw;
     }
 
-    /// Keeps what the lowest camera has drawn into the whole target of the frame planned.
-    void KeepFrom(GraphicsDevice& device, const Ref<RenderTexture>& target) {
+    /// Keeps what the lowest camera, `camera`, has drawn into the whole target of the frame planned.
+    void KeepFrom(GraphicsDevice& device, const Ref<RenderTexture>& target, const Ref<Camera>& camera) {
         if (!_picture || _picture->Size() != _size) {
             _picture = Make<RenderTexture>(static_cast<int>(_size.x), static_cast<int>(_size.y));
         }
         device.Copy(target, _picture);
         _version = _picture->OnDevice().Version();
+        _camera = camera;
+    }
+
+    /// Lets the picture go at once when `first`, the lowest camera of the frame to draw, is not the one that it was
+    /// kept of, as when a screen comes to cover the others: before the frame's pictures come to the device, rather
+    /// than beside them.
+    void LetGoUnlessOf(const Camera* first) {
+        if (_picture && _camera.Get() != first) {
+            LetGo();
+        }
     }
 
     void CopyInto(GraphicsDevice& device, const Ref<RenderTexture>& target, const Rect& area) const {
@@ -343,6 +353,7 @@ private:
     }
 
     Ref<RenderTexture> _picture;
+    Weak<Camera> _camera;
     std::uint64_t _version = 0;
     Vector2 _size;
     /// Frames in a row in which the lowest camera has drawn the same, while it has no picture kept.
@@ -373,7 +384,7 @@ int DrawLists(GraphicsDevice& device, const Ref<RenderTexture>& target, const st
         EndCamera(device, camera);
         ApplyImageEffects(device, camera, cameraTarget);
         if (index == 0 && lowestUse == LowestPicture::Use::Keep) {
-            lowest.KeepFrom(device, target);
+            lowest.KeepFrom(device, target, camerasDrawn[index]);
         }
     }
     device.ForgetDepth();
@@ -418,6 +429,7 @@ void CollectFrame(GraphicsDevice& device, const std::vector<Ref<Camera>>& camera
     DrawList& overlay = ListAt(camerasDrawn.size());
     Collect(overlay, nullptr);
     ExpectDraws(overlay);
+    lowest.LetGoUnlessOf(camerasDrawn.empty() ? nullptr : camerasDrawn.front().Get());
     nextDrawn.Begin(targetSize);
     for (std::size_t index = 0; index < camerasDrawn.size(); ++index) {
         const Camera& camera = *camerasDrawn[index];

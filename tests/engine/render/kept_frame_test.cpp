@@ -1,5 +1,6 @@
 #include "drawing_test.h"
 
+#include "engine/render/device/gpu_texture.h"
 #include "engine/render/material/material.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/render_texture.h"
@@ -13,6 +14,20 @@ using namespace Velder;
 using namespace Testing;
 
 namespace {
+
+/// A picture that notes what the device held when it came there.
+class NotingTexture final : public Texture {
+public:
+    explicit NotingTexture(Picture picture) : Texture(std::move(picture)) {}
+
+    std::size_t heldOnArrival = 0;
+
+private:
+    void Upload(GpuTexture& target) override {
+        heldOnArrival = GpuTexture::BytesHeld();
+        Texture::Upload(target);
+    }
+};
 
 class KeptFrameTest : public DrawingTest {
 protected:
@@ -223,6 +238,33 @@ TEST_F(KeptFrameTest, TheLowestCamerasPictureIsKeptOnlyOnceItHasDrawnTheSameForA
         drawn += Graphics::DrawFrame(target) ? 1 : 0;
     }
     EXPECT_EQ(drawn, 1) << "the frame that keeps the picture";
+    EXPECT_TRUE(SameAsAWholeFrame(target));
+}
+
+// A screen that comes to cover the others, as the way into a level does over a map, draws first from then on: the
+// picture kept of the camera below goes before the screen's own pictures come to the device, so that the device does
+// not hold the two at once, and the frame shows what a whole frame would.
+TEST_F(KeptFrameTest, TheLowestCamerasPictureGoesBeforeAScreenThatCoversItBringsItsPictures) {
+    OffscreenContext::Ensure();
+    const auto [lower, upper] = AddLowerAndUpperCameras();
+    SpawnSprite("Test/halves", {-0.4f, 0.1f, 0});
+    SpawnSprite("Test/red", {0.2f, 0, 0})->Entity()->SetLayer(Layers::UI);
+    const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
+    for (int frame = 0; frame < 32; ++frame) {
+        Graphics::DrawFrame(target);
+    }
+    const std::size_t withThePictureKept = GpuTexture::BytesHeld();
+    const auto keptBytes = static_cast<std::size_t>(Screen::Width() * Screen::Height() * 4);
+
+    Picture white(8, 8);
+    std::ranges::fill(white.Pixels(), White);
+    const auto screenPicture = Make<NotingTexture>(white);
+    const Ref<SpriteRenderer> screen = SpawnSprite("Test/red", {0, 0, 0});
+    screen->SetSprite(Make<Sprite>(screenPicture, Rect{0, 0, 8, 8}));
+    screen->Entity()->SetLayer(Layers::UI);
+    upper->coversScreen = true;
+    ASSERT_TRUE(Graphics::DrawFrame(target));
+    EXPECT_LE(screenPicture->heldOnArrival, withThePictureKept - keptBytes);
     EXPECT_TRUE(SameAsAWholeFrame(target));
 }
 
