@@ -331,8 +331,11 @@ void SpeechBubble::KeepClear() {
         _keepNearTheSpeaker = near;
         std::optional<Fit> inThisWay;
         float share = _speakerShare;
+        // Over the board he stands as tall as he last stood: standing shorter opens room below the board, which the
+        // frames clear of it have tried.
         for (const float tried : kSpeakerShares) {
-            if (tried > _speakerShare + 0.001f) {
+            if (tried > _speakerShare + 0.001f ||
+                (way == Way::OverTheBoard && inThisWay && tried < _speakerShare - 0.001f)) {
                 continue;
             }
             if (speaker) {
