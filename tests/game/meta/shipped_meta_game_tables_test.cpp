@@ -40,6 +40,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace Velder;
 using Tessaro::Attributes::Attr;
@@ -559,6 +560,38 @@ TEST_F(ShippedMetaGameTablesTest, TheStoreNamesWhatItSellsAsTheShopDoes) {
     }
     unsetenv("LC_ALL");
     EXPECT_GE(items, 10);
+}
+
+// A coin pack is called what its card draws: one coin, a pile of three, a chest. Only the chest is called a chest.
+TEST_F(ShippedMetaGameTablesTest, ACoinPackIsCalledWhatItsCardDraws) {
+    struct Drawn {
+        const char* image;
+        const char* english;
+        const char* spanish;
+    };
+    const std::vector<Drawn> packs = {{"store_coins_small", "Pouch", "Bolsa"},
+                                      {"store_coins_medium", "Pile", "Montón"},
+                                      {"store_coins_large", "Chest", "Cofre"}};
+    const Ref<AttrDic> shop = Tab("store_v4", "items")->AsDic();
+    int found = 0;
+    for (const std::string& key : shop->Keys()) {
+        const Ref<AttrDic> item = shop->Get(key)->AsDic();
+        const std::string image = item->GetValue("resource_image_name")->ToString();
+        const std::string english = _texts->GetValue(item->GetValue("bundle_name")->ToString())->ToString();
+        const std::string spanish = _spanish->GetValue(item->GetValue("bundle_name")->ToString())->ToString();
+        for (const Drawn& pack : packs) {
+            if (image == pack.image) {
+                EXPECT_NE(english.find(pack.english), std::string::npos) << image << ": " << english;
+                EXPECT_NE(spanish.find(pack.spanish), std::string::npos) << image << ": " << spanish;
+                ++found;
+            }
+        }
+        if (image != "store_coins_large") {
+            EXPECT_EQ(english.find("Chest"), std::string::npos) << image << ": " << english;
+            EXPECT_EQ(spanish.find("Cofre"), std::string::npos) << image << ": " << spanish;
+        }
+    }
+    EXPECT_EQ(found, 3);
 }
 
 // A Spanish text names one of the story's people only where its English names them too: "Mira" is Spanish for "look",
