@@ -172,8 +172,10 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
         clear.push_back(widget);
     }
     clear.emplace_back("the mentor", figure);
+    // A bubble that stands against the mentor, its edge on his, covers nothing of him.
     for (const auto& [what, area] : clear) {
-        EXPECT_FALSE(bubble.Overlaps(area))
+        const Rect both = bubble.Overlaps(area) ? bubble.Intersection(area) : Rect{};
+        EXPECT_LT(both.width * both.height, 1)
             << which << ": the bubble " << Describe(bubble) << " covers " << what << " " << Describe(area);
     }
 }
@@ -254,7 +256,7 @@ INSTANTIATE_TEST_SUITE_P(Lessons, LessonBubbleJourney,
                          NameOfCase);
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TurnedLessonBubbleJourney,
-                         ::testing::Combine(::testing::Values(11, 21, 44, 65),
+                         ::testing::Combine(::testing::Values(11, 21, 42, 44, 65),
                                             ::testing::Values(std::string("en"), std::string("es")),
                                             ::testing::Values(Vector2{1024, 768}, Vector2{720, 1280})),
                          NameOfCase);

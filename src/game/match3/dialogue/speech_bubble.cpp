@@ -319,6 +319,10 @@ void SpeechBubble::KeepClear() {
     const Vector2 start = FramePlaceOnTheView();
     std::optional<Fit> best;
     float bestShare = _speakerShare;
+    std::optional<Fit> leastOverTheBoard;
+    std::optional<Fit> leastBeside;
+    float shareOverTheBoard = _speakerShare;
+    float shareBeside = _speakerShare;
     // Frames whose lines read whole first, at every height of the speaker, clear of the board, then over the part of
     // it that the lesson does not point at; only where none of them stands clear, any frame clear of the board. Each
     // way is tried first near enough to him that the spike is seen to point at him.
@@ -350,15 +354,26 @@ void SpeechBubble::KeepClear() {
                 break;
             }
         }
-        // What covers something over the board is measured against less than the rest.
         const bool clear = inThisWay->covered < 0.5f;
-        if (clear || (way != Way::OverTheBoard && !near && (!best || inThisWay->covered < best->covered - 0.5f))) {
+        if (clear) {
             best = inThisWay;
             bestShare = share;
-        }
-        if (clear) {
             break;
         }
+        // Where nothing stands clear, the frame over the board that covers the least of what the lesson points at,
+        // the HUD and the speaker: the board's own cells are what it may cover. A frame clear of the board where
+        // even that finds no place.
+        std::optional<Fit>& least = way == Way::OverTheBoard ? leastOverTheBoard : leastBeside;
+        if ((way == Way::OverTheBoard || !near) && (!least || inThisWay->covered < least->covered - 0.5f)) {
+            least = inThisWay;
+            (way == Way::OverTheBoard ? shareOverTheBoard : shareBeside) = share;
+        }
+    }
+    if (!best) {
+        // No shape reads in few enough lines to stand over the board, where none was tried.
+        const bool over = leastOverTheBoard && leastOverTheBoard->covered < std::numeric_limits<float>::max();
+        best = over ? leastOverTheBoard : leastBeside;
+        bestShare = over ? shareOverTheBoard : shareBeside;
     }
     if (speaker) {
         speaker->StandNoTallerThan(bestShare);

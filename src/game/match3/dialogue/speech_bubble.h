@@ -82,7 +82,8 @@ private:
     };
     /// The ways of standing the frame, tried in this order until one covers nothing: in a shape in which the line
     /// runs to `kMostLines` lines or fewer, clear of the whole board; in such a shape over the part of the board
-    /// that the lesson does not point at; in any shape, clear of the whole board.
+    /// that the lesson does not point at; in any shape, clear of the whole board. Where none covers nothing, the
+    /// frame over the board that covers the least stands.
     enum class Way { Readable, OverTheBoard, AnyShape };
     /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning;
     /// over the board, of the shapes that cover nothing the one that covers the least of the board.
