@@ -9,9 +9,13 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <unordered_map>
 
 namespace Velder {
@@ -79,32 +83,21 @@ std::optional<WaveLayout> ReadLayout(std::ifstream& file) {
     return std::nullopt;
 }
 
-/// Reads the samples of a file that holds them just as the clip keeps them, 16 bits at the device's rate, one or two
-/// channels, straight into `samples`. The music's are megabytes: read through the converter, they stood three times
-/// over for a moment, in the file's copy, the converter's and the clip's. False for any other file.
-bool ReadAsKept(const std::string& path, std::vector<std::int16_t>& samples, int& channels) {
+/// The layout of a file that holds its samples just as the clip keeps them, 16 bits at the device's rate, one or two
+/// channels; none for any other file.
+std::optional<WaveLayout> KeptLayout(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     const std::optional<WaveLayout> layout = ReadLayout(file);
     if (std::endian::native != std::endian::little || !layout || layout->format != WaveLayout::kPlain ||
         layout->bitsPerSample != 16 || layout->rate != AudioClip::SampleRate ||
         (layout->channels != 1 && layout->channels != AudioClip::DeviceChannels) ||
-        layout->frameBytes != 2 * layout->channels) {
-        return false;
+        layout->frameBytes != 2 * layout->channels || layout->dataStart % alignof(std::int16_t) != 0) {
+        return std::nullopt;
     }
-    samples.resize(static_cast<std::size_t>(layout->dataBytes / layout->frameBytes) * layout->channels);
-    const auto bytes = static_cast<std::streamsize>(samples.size() * sizeof(std::int16_t));
-    if (!file.seekg(layout->dataStart).read(reinterpret_cast<char*>(samples.data()), bytes)) {
-        samples.clear();
-        return false;
-    }
-    channels = static_cast<int>(layout->channels);
-    return true;
+    return layout;
 }
 
 bool Decode(const std::string& path, std::vector<std::int16_t>& samples, int& channels) {
-    if (ReadAsKept(path, samples, channels)) {
-        return true;
-    }
     SDL_AudioSpec format;
     Uint8* bytes = nullptr;
     Uint32 size = 0;
@@ -168,6 +161,20 @@ Ref<Object> LoadClip(const std::string& path) {
 
 VELDER_REGISTER(AudioClip);
 
+/// A file mapped into memory to be read; the system brings in its pages as they are reached.
+struct AudioClip::Mapping {
+    void* start = MAP_FAILED;
+    std::size_t bytes = 0;
+
+    ~Mapping() {
+        if (start != MAP_FAILED) {
+            munmap(start, bytes);
+        }
+    }
+};
+
+AudioClip::~AudioClip() = default;
+
 Ref<AudioClip> AudioClip::FromFile(const std::string& path) {
     const Ref<AudioClip> clip = Make<AudioClip>();
     clip->_file = path;
@@ -193,18 +200,53 @@ float AudioClip::Length() {
     return *_length;
 }
 
-const std::vector<std::int16_t>& AudioClip::Samples() {
-    if (!std::exchange(_read, true) && !_file.empty() && !Decode(_file, _samples, _channels)) {
-        _samples.clear();
+std::span<const std::int16_t> AudioClip::Samples() {
+    if (!std::exchange(_read, true) && !_file.empty() && !Read()) {
+        _decoded.clear();
+        _heard = {};
         Debug::LogError("Cannot read the sound " + _file + ": " + SDL_GetError());
     }
-    return _samples;
+    return _heard;
+}
+
+bool AudioClip::Read() {
+    // The file's own samples are mapped rather than read: what they take in memory is the pages that the mixer has
+    // reached, where a piece of music read whole took megabytes from its first note. Read ahead by the system, so
+    // that the mixing thread does not wait for the disk.
+    if (const std::optional<WaveLayout> layout = KeptLayout(_file)) {
+        auto mapping = std::make_unique<Mapping>();
+        if (const int file = open(_file.c_str(), O_RDONLY | O_CLOEXEC); file >= 0) {
+            struct stat status{};
+            if (fstat(file, &status) == 0 && status.st_size >= layout->dataStart + layout->dataBytes) {
+                mapping->bytes = static_cast<std::size_t>(status.st_size);
+                mapping->start = mmap(nullptr, mapping->bytes, PROT_READ, MAP_PRIVATE, file, 0);
+            }
+            close(file);
+        }
+        if (mapping->start != MAP_FAILED) {
+            madvise(mapping->start, mapping->bytes, MADV_WILLNEED);
+            const auto frames = static_cast<std::size_t>(layout->dataBytes / layout->frameBytes);
+            _heard = {
+                reinterpret_cast<const std::int16_t*>(static_cast<const char*>(mapping->start) + layout->dataStart),
+                frames * layout->channels};
+            _channels = static_cast<int>(layout->channels);
+            _mapping = std::move(mapping);
+            return true;
+        }
+    }
+    if (!Decode(_file, _decoded, _channels)) {
+        return false;
+    }
+    _heard = _decoded;
+    return true;
 }
 
 void AudioClip::LetGo() {
     // A damaged file holds nothing, and is not logged again.
-    if (!_samples.empty()) {
-        _samples = {};
+    if (!_heard.empty()) {
+        _heard = {};
+        _decoded = {};
+        _mapping.reset();
         _read = false;
     }
 }

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <cmath>
 #include <dlfcn.h>
+#include <span>
 #include <sys/mman.h>
 
 namespace Velder::AudioOutput {
@@ -194,7 +195,7 @@ int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
         if (channel.taken || Mix_Playing(index)) {
             continue;
         }
-        const std::vector<std::int16_t>& samples = clip->Samples();
+        const std::span<const std::int16_t> samples = clip->Samples();
         const std::size_t frames = samples.size() / clip->Channels();
         const std::size_t bytes = frames * AudioClip::DeviceChannels * sizeof(float);
         const Uint8* source = Silence(bytes);

@@ -217,7 +217,7 @@ TEST_F(AudioTest, AMonoSoundReachesTheDeviceOnBothSidesSampleForSampleAcrossItsL
     const std::string recording = DataDirectory() + "/device.raw";
     OpenRecording(recording);
     const Ref<AudioClip> clip = Resources::Load<AudioClip>("Sounds/btn_main");
-    const std::vector<std::int16_t>& samples = clip->Samples();
+    const std::span<const std::int16_t> samples = clip->Samples();
     ASSERT_EQ(clip->Channels(), 1);
     const auto first = static_cast<std::size_t>(std::ranges::find_if(samples, [](int sample) { return sample != 0; }) -
                                                 samples.begin());
@@ -388,7 +388,7 @@ TEST_F(AudioTest, ASoundFileIsReadSampleForSampleAndOneCutShortPlaysWhatItHolds)
         WriteAsset(std::string("sounds/") + each.file + ".wav", Wave(written, each.form));
         const Ref<AudioClip> clip = Resources::Load<AudioClip>(std::string("Sounds/") + each.file);
         const float seconds = clip->Length();
-        EXPECT_TRUE(clip->Samples() == each.read) << each.file;
+        EXPECT_TRUE(std::ranges::equal(clip->Samples(), each.read)) << each.file;
         EXPECT_EQ(clip->Channels(), each.channels) << each.file;
         EXPECT_EQ(seconds, static_cast<float>(each.read.size() / each.channels) / AudioClip::SampleRate) << each.file;
     }
