@@ -122,6 +122,21 @@ TEST_F(TextTest, ASentencesFirstWordALoneLetterAndASmallWordGoOnWithTheWordsAfte
         << "nunca se / combinan, not nunca / se / combinan";
 }
 
+// Centred lines end with their sentence where that takes the text no more lines: "¡Fíjate, un huevo! / Te espera en la
+// incubadora." reads better than "¡Fíjate, un huevo! Te espera / en la incubadora.". Lines that fill their width end
+// where the line is full.
+TEST_F(TextTest, CentredLinesEndWithTheirSentenceWhereThatCostsNoLine) {
+    constexpr TextAnchor kCentred = TextAnchor::MiddleCenter;
+    const std::string_view egg = "¡Fíjate, un huevo! Te espera en la incubadora.";
+    EXPECT_EQ(ExpectTheNextLine({egg, "Te espera en la incubadora.", "Te espera en la incubadora.", kCentred}), 2);
+    EXPECT_EQ(ExpectTheNextLine({egg, "¡Fíjate, un huevo! Te espera", "en la incubadora."}), 2);
+    // Where ending with the sentence would take a line more, the line goes on past it.
+    const TextStyle centred{.alignment = kCentred};
+    const float narrow = TextLayout::Measure("¡Bien! Las piezas alineadas", centred).x;
+    EXPECT_EQ(TextLayout("¡Bien! Las piezas alineadas desaparecen.", centred, {0, 0, narrow, 200}).LineCount(), 2)
+        << "not ¡Bien! / Las piezas alineadas / desaparecen.";
+}
+
 // A name too long for one line, as an island's over its lock, takes a box a little wider where that parts it better,
 // "Alturas / de la Tormenta" rather than "Alturas de / la Tormenta", and keeps its box where no wider one within reach
 // does.

@@ -156,6 +156,8 @@ void TextLayout::MarkBreaks() {
     // And whether it belongs to a word that leads into the next: a sentence's first word after another sentence, a
     // word of one letter, or a small word of two, as the "de" and "la" of "Alturas de la Tormenta".
     std::vector<bool> inLeadingWord(count, false);
+    // And whether it belongs to a word that ends a sentence.
+    std::vector<bool> inLastWord(count, false);
     bool afterASentence = false;
     for (int first = 0; first < count;) {
         int end = first;
@@ -176,6 +178,7 @@ void TextLayout::MarkBreaks() {
             std::fill(inLeadingWord.begin() + first, inLeadingWord.begin() + end,
                       afterASentence || oneLetter || shortWord);
             afterASentence = EndsASentence(first, end);
+            std::fill(inLastWord.begin() + first, inLastWord.begin() + end, afterASentence);
         }
         first = end == first ? first + 1 : end;
     }
@@ -207,6 +210,7 @@ void TextLayout::MarkBreaks() {
         } else if (before >= 0 && inLeadingWord[before]) {
             cell.breakCost = BreakCost::AfterALeadingWord;
         }
+        cell.endsASentence = cell.breakCost == BreakCost::Free && before >= 0 && inLastWord[before];
     }
 }
 
@@ -268,29 +272,42 @@ bool TextLayout::Fits(const Rect& box, float scale) {
 }
 
 bool TextLayout::BreakLines(float width) {
-    bool leadingWordKept = false;
-    const bool wordsAreWhole = BreakLines(width, true, leadingWordKept);
-    if (!leadingWordKept) {
+    // Centred lines, each read as a whole, read best where a line ends with its sentence: "¡Fíjate, un huevo! / Te
+    // espera en la incubadora." rather than "¡Fíjate, un huevo! Te espera / en la incubadora.".
+    const bool centred = AnchorAcross(_style.alignment) == 0.5f;
+    bool preferred = false;
+    const bool wordsAreWhole = BreakLines(width, {.keepLeadingWords = true, .endSentences = centred}, preferred);
+    if (!preferred) {
         return wordsAreWhole;
     }
-    // A word kept with the next one must not cost a line: in a narrow column "Caen / como las / piezas" and "nunca /
-    // se / combinan" read worse than "Caen como / las piezas" and "nunca se / combinan".
-    const std::size_t kept = _lines.size();
-    const bool looseWordsAreWhole = BreakLines(width, false, leadingWordKept);
-    if (_lines.size() < kept) {
+    // Neither may cost a line: in a narrow column "Caen / como las / piezas" and "nunca / se / combinan" read worse
+    // than "Caen como / las piezas" and "nunca se / combinan".
+    const std::size_t lines = _lines.size();
+    const bool looseWordsAreWhole = BreakLines(width, {}, preferred);
+    const std::size_t fewest = _lines.size();
+    if (lines <= fewest) {
+        return BreakLines(width, {.keepLeadingWords = true, .endSentences = centred}, preferred);
+    }
+    if (!centred) {
         return looseWordsAreWhole;
     }
-    return BreakLines(width, true, leadingWordKept);
+    const bool keptWordsAreWhole = BreakLines(width, {.keepLeadingWords = true}, preferred);
+    if (_lines.size() <= fewest) {
+        return keptWordsAreWhole;
+    }
+    return BreakLines(width, {}, preferred);
 }
 
-bool TextLayout::BreakLines(float width, bool keepLeadingWords, bool& leadingWordKept) {
+bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferred) {
     _lines.clear();
     _breakCosts = 0;
-    leadingWordKept = false;
+    _sentencesEnded = 0;
+    preferred = false;
     bool wordsAreWhole = true;
     int first = 0;
-    // Where the line could end last, for each cost of ending it there.
+    // Where the line could end last, for each cost of ending it there, and after a sentence.
     std::array<int, kBreakCosts> lastBreak{};
+    int lastSentenceEnd = 0;
     float pen = 0;
     for (int index = 0; index < CharacterCount(); ++index) {
         const Cell& cell = _cells[index];
@@ -301,20 +318,27 @@ bool TextLayout::BreakLines(float width, bool keepLeadingWords, bool& leadingWor
             const bool breaksAWord = overruns && cheapest == lastBreak.end();
             const bool breaksADuration = overruns && !breaksAWord &&
                                          cheapest - lastBreak.begin() == static_cast<int>(BreakCost::InsideADuration);
-            const int end = !overruns ? index + 1 : breaksAWord ? index : *cheapest;
+            const bool endsASentence =
+                overruns && cheapest == lastBreak.begin() && lastSentenceEnd > first && lastSentenceEnd < *cheapest;
+            const int end = !overruns ? index + 1 : breaksAWord ? index : endsASentence ? lastSentenceEnd : *cheapest;
             wordsAreWhole &= !breaksAWord && !breaksADuration;
             if (overruns && !breaksAWord) {
                 // Counted as the place costs, whether or not this breaking heeds it.
                 _breakCosts += static_cast<int>(_cells[end - 1].breakCost);
-                leadingWordKept |= keepLeadingWords && lastBreak[static_cast<int>(BreakCost::AfterALeadingWord)] > end;
+                _sentencesEnded += _cells[end - 1].endsASentence ? 1 : 0;
+                const int leading = lastBreak[static_cast<int>(BreakCost::AfterALeadingWord)];
+                preferred |= endsASentence || (preferences.keepLeadingWords && leading > end);
             }
             _lines.push_back(MakeLine(first, end));
             first = end;
             index = end - 1;
             pen = 0;
         } else if (cell.breakCost != BreakCost::Never) {
-            const bool loose = !keepLeadingWords && cell.breakCost == BreakCost::AfterALeadingWord;
+            const bool loose = !preferences.keepLeadingWords && cell.breakCost == BreakCost::AfterALeadingWord;
             lastBreak[static_cast<int>(loose ? BreakCost::Free : cell.breakCost)] = index + 1;
+            if (preferences.endSentences && cell.endsASentence) {
+                lastSentenceEnd = index + 1;
+            }
         }
     }
     _lines.push_back(MakeLine(first, CharacterCount()));
@@ -332,13 +356,16 @@ void TextLayout::Balance(float width) {
     for (const Line& line : _lines) {
         meanWidth += line.width / static_cast<float>(count);
     }
-    // Nor may a narrower box end a line at a worse place than the full width does, as after a sentence's first word.
+    // Nor may a narrower box end a line at a worse place than the full width does, as after a sentence's first word,
+    // or end fewer lines with their sentence.
     const int breakCosts = _breakCosts;
+    const int sentencesEnded = _sentencesEnded;
     float holds = width;
     float tooNarrow = std::min(meanWidth, width);
     for (int step = 0; step < 10; ++step) {
         const float middle = (holds + tooNarrow) / 2;
-        if (BreakLines(middle) && _lines.size() == count && _breakCosts <= breakCosts) {
+        if (BreakLines(middle) && _lines.size() == count && _breakCosts <= breakCosts &&
+            _sentencesEnded >= sentencesEnded) {
             holds = middle;
         } else {
             tooNarrow = middle;

@@ -55,6 +55,16 @@ private:
         /// that every digit takes (negative for one wider than that room). Before fitting.
         float inset = 0;
         BreakCost breakCost = BreakCost::Never;
+        /// A free place to end a line that ends a sentence too.
+        bool endsASentence = false;
+    };
+
+    /// What a breaking into lines heeds besides the costs of its places.
+    struct Preferences {
+        /// A word that leads into the next stays with it, rather than end a line as any other.
+        bool keepLeadingWords = false;
+        /// A line ends after the last sentence that ends on it, rather than at its last free place.
+        bool endSentences = false;
     };
 
     struct Line {
@@ -78,9 +88,8 @@ private:
     bool Fits(const Rect& box, float scale);
     /// Returns false when a word or a duration had to be broken.
     bool BreakLines(float width);
-    /// One breaking into lines, which keeps a word that leads into the next with it, or lets it end a line as any
-    /// other; `leadingWordKept` says whether a line ended earlier for such a word.
-    bool BreakLines(float width, bool keepLeadingWords, bool& leadingWordKept);
+    /// One breaking into lines with these preferences; `preferred` says whether a line ended earlier for one.
+    bool BreakLines(float width, Preferences preferences, bool& preferred);
     /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
     /// like a mistake. So the lines are broken in the narrowest box that needs no more of them.
     void Balance(float width);
@@ -94,6 +103,8 @@ private:
     float _scale = 1;
     /// What the last breaking into lines cost the reading: the sum of its line ends' costs.
     int _breakCosts = 0;
+    /// And how many of its lines that it ended within the text end with a sentence.
+    int _sentencesEnded = 0;
     std::vector<Cell> _cells;
     std::vector<Line> _lines;
 };
