@@ -6,6 +6,7 @@
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/layers/ui_layers_controller.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -82,7 +83,16 @@ void HUDTileMap::SetCameraManager(const Ref<CameraManager>& cameraManager) {
     _cameraManager = cameraManager;
     if (_billboardsController && cameraManager) {
         _billboardsController->CameraController = cameraManager->CurrentCamera();
+        _billboardsController->BarOnScreen = Delegate<Rect()>(this, &HUDTileMap::BarOnScreen);
     }
+}
+
+Rect HUDTileMap::BarOnScreen() const {
+    const Ref<RectTransform> bar = _resourceBar ? _resourceBar->GetTransform().As<RectTransform>() : nullptr;
+    if (!bar || !_resourceBar->Entity()->IsActiveInHierarchy()) {
+        return {};
+    }
+    return RectTransformUtility::ScreenRect(*bar);
 }
 
 void HUDTileMap::SpendStar(Callback<> callback, Vector3 position, int numberStars) {

@@ -57,6 +57,8 @@ public:
     void ShowButton(const std::string& buttonName);
 
     const Velder::Ref<HUDPlayerResources>& ResourceBar() const { return _resourceBar; }
+    /// Where the bar of counters at the top stands on the screen, in pixels from the bottom left; empty while hidden.
+    Velder::Rect BarOnScreen() const;
     void LoadResourceBarOnTop();
     void RestoreResourceBar();
     void OnShowHUD(bool isEmpty);

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <map>
 #include <ostream>
 #include <string>
@@ -582,6 +583,78 @@ TEST_P(IsletBubblesPannedTest, ABubbleWhoseBuildingLeavesTheViewStaysWholeOrHide
         for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
             EXPECT_EQ(bubbleOf(islet)->IsShown(), shownAtFirst[islet]) << islet << " back where the view started";
         }
+    }
+}
+
+/// How far up and down an islet's bubble and its word reach on the screen, in pixels from the bottom.
+Vector2 IsletBubbleUpDown(const WorldSpaceBillboardController& bubble) {
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<Transform> shown = bubble.GetTransform()->Find("Shown");
+    Vector2 reach{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (const char* part : {"Bubble", "Label"}) {
+        for (const Vector3& corner : shown->Find(part).As<RectTransform>()->WorldCorners()) {
+            const float y = camera->WorldToScreenPoint(corner).y;
+            reach = {std::min(reach.x, y), std::max(reach.y, y)};
+        }
+    }
+    return reach;
+}
+
+// A view taken down a little at a time, as a building's menu or the player's finger takes the map up, until the islet
+// has gone past the screen's top, shows each of its bubbles whole and clear of the HUD's bar or not at all: a bubble
+// that would stand partly under the bar of counters, or cut at the screen's top, hides, where the hatchery's "Ready!"
+// and the breeding ground's "Egg ready!" had stood cut under the bar over buildings still in view; taken back, it
+// shows again.
+TEST_P(IsletBubblesPannedTest, ABubbleThatWouldStandUnderTheBarHides) {
+    const auto [index, shape] = GetParam();
+    SCOPED_TRACE(Name(shape));
+    Land(kFocuses[index], shape);
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<Transform> eye = camera->GetTransform();
+    const Vector3 start = eye->Position();
+    const float width = static_cast<float>(shape.width);
+    const float height = static_cast<float>(shape.height);
+    const Ref<HUDTileMap> hud = FindObjectOfType<HUDTileMap>();
+    ASSERT_TRUE(hud);
+    const Rect bar = RectTransformUtility::ScreenRect(*hud->GetTransform()->Find("ResourceBar").As<RectTransform>());
+    ASSERT_GT(bar.height, 0);
+    const auto bubbleOf = [](const char* islet) {
+        return VelderEntity::Find(islet)->GetComponentInChildren<WorldSpaceBillboardController>();
+    };
+    std::map<std::string, bool> shownAtFirst;
+    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+        shownAtFirst[islet] = bubbleOf(islet)->IsShown();
+    }
+    std::map<std::string, bool> hid;
+    constexpr int kSteps = 60;
+    for (int step = 0; step <= kSteps; ++step) {
+        eye->SetPosition(start - eye->Up() * (2 * camera->orthographicSize * static_cast<float>(step) / kSteps));
+        RunFrames(1);
+        for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+            const Ref<WorldSpaceBillboardController> bubble = bubbleOf(islet);
+            if (!bubble->IsShown()) {
+                hid[islet] = true;
+                continue;
+            }
+            const Vector2 across = IsletBubbleAcross(islet, *bubble).shown;
+            const Vector2 upDown = IsletBubbleUpDown(*bubble);
+            if (across.y < 0 || across.x > width || upDown.x > height) {
+                continue;
+            }
+            EXPECT_LE(upDown.y, height + 0.5f) << islet << " cut at the top, step " << step;
+            if (across.x < bar.x + bar.width && across.y > bar.x) {
+                EXPECT_LE(upDown.y, bar.y + 0.5f) << islet << " under the bar, its top at " << upDown.y
+                                                  << " over the bar's foot at " << bar.y << ", step " << step;
+            }
+        }
+    }
+    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+        EXPECT_TRUE(hid[islet]) << islet << " never hid as it went up past the bar";
+    }
+    eye->SetPosition(start);
+    RunFrames(1);
+    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+        EXPECT_EQ(bubbleOf(islet)->IsShown(), shownAtFirst[islet]) << islet << " back where the view started";
     }
 }
 

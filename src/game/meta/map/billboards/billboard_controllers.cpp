@@ -136,6 +136,8 @@ void WorldSpaceBillboardController::KeepWholeOnScreen(const Velder::Camera& came
     // What it shows across the screen: every picture, and every word as wide as it reads about its middle.
     float left = std::numeric_limits<float>::infinity();
     float right = -left;
+    float bottom = left;
+    float top = right;
     for (const Ref<Graphic>& graphic : Entity()->GetComponentsInChildren<Graphic>()) {
         const Ref<RectTransform> area = graphic->GetTransform().As<RectTransform>();
         if (!area || graphic->GetColor().a <= 0) {
@@ -159,6 +161,12 @@ void WorldSpaceBillboardController::KeepWholeOnScreen(const Velder::Camera& came
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
+        }
+        // Up and down, a word reaches as high and as low as its line.
+        for (const Vector3& corner : corners) {
+            const float y = camera.WorldToScreenPoint(corner).y;
+            bottom = std::min(bottom, y);
+            top = std::max(top, y);
         }
     }
     const float screen = static_cast<float>(Screen::Width());
@@ -198,7 +206,18 @@ void WorldSpaceBillboardController::KeepWholeOnScreen(const Velder::Camera& came
     step = std::clamp(step, std::min(0.f, lowest - right), std::max(0.f, highest - left));
     // Cut at the edge, it would follow what it belongs to out of view: it hides until it can stand whole again.
     constexpr float kCutPixels = 0.5f;
-    Show(std::abs(wanted - step) <= kCutPixels);
+    // It cannot step off its building upwards or downwards: cut at the screen's top or bottom, or partly under the
+    // HUD's bar, it hides too.
+    const float height = static_cast<float>(Screen::Height());
+    bool cutUpOrDown = bottom < -kCutPixels || top > height + kCutPixels;
+    if (const Ref<BillboardsController> spawner = Spawner) {
+        const Rect bar = spawner->BarOnScreen();
+        const float from = left + step;
+        const float to = right + step;
+        cutUpOrDown = cutUpOrDown || (bar.width > 0 && bar.height > 0 && top > bar.y + kCutPixels &&
+                                      from < bar.x + bar.width && to > bar.x);
+    }
+    Show(std::abs(wanted - step) <= kCutPixels && !cutUpOrDown);
     const Vector3 here = transform->Position();
     const Vector3 across = camera.GetTransform()->Right();
     const float pixelsAUnit = camera.WorldToScreenPoint(here + across).x - camera.WorldToScreenPoint(here).x;
@@ -260,6 +279,7 @@ Ref<BaseBillboardController> BillboardsController::SpawnWorldSpace(const Ref<Vel
     const Ref<WorldSpaceBillboardController> controller = billboard->GetOrAddComponent<WorldSpaceBillboardController>();
     billboard->GetTransform()->SetLocalScale(controller->InitialScale());
     controller->Target = target;
+    controller->Spawner = this;
     const Ref<BaseCameraController> camera = CameraController;
     controller->Initialize(camera, RenderMode::WorldSpace, "Default", kWorldSpaceBillboardSortingOrder);
     return controller;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+class BillboardsController;
 class ICameraController;
 
 namespace Velder {
@@ -56,7 +57,8 @@ private:
 
 /// Stands in the world, and tilts to face the camera. One kept whole on screen steps aside from its own place where it
 /// would stand past the left or right edge, as far as keeps some of it over what it belongs to, and hides where that
-/// would leave it cut at the edge, as what it belongs to leaves the view.
+/// would leave it cut at the edge, as what it belongs to leaves the view, and where it would stand cut at the bottom
+/// edge or partly under the HUD's bar at the top.
 class WorldSpaceBillboardController final : public BaseBillboardController {
 public:
     static void Describe(Velder::TypeBuilder<WorldSpaceBillboardController>& type);
@@ -67,8 +69,11 @@ public:
 
     /// Where it stands when it need not step aside, in its parent's space.
     Velder::Vector3 OwnPlace() const { return _aside ? _ownPlace : GetTransform()->LocalPosition(); }
-    /// False while it hides rather than stand cut at the screen's edge.
+    /// False while it hides rather than stand cut at the screen's edge or under the HUD's bar.
     bool IsShown() const { return _shown; }
+
+    /// What spawned it, which knows how far the HUD's bar covers the screen's top.
+    Velder::Weak<BillboardsController> Spawner;
 
 private:
     void OnLateUpdate() override;

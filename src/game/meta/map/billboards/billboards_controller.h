@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/core/delegate.h"
+#include "engine/core/maths/geometry.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_behaviour.h"
 #include "game/meta/map/billboards/billboard_controllers.h"
@@ -54,4 +56,7 @@ public:
     }
 
     Velder::Weak<BaseCameraController> CameraController;
+    /// Where the HUD's bar of counters stands on the screen, in pixels from the bottom left: a billboard kept whole on
+    /// screen hides rather than stand partly under it.
+    Velder::Delegate<Velder::Rect()> BarOnScreen;
 };
