@@ -33,6 +33,9 @@
 #include "game/meta/hud/hud_tile_map.h"
 #include "support/screen_extent.h"
 
+#include <functional>
+#include <vector>
+
 using namespace Velder;
 namespace Extension = Tessaro::Base::VelderEntityExtension;
 
@@ -423,6 +426,71 @@ TEST_F(BuildingMenusTest, TheMenuLeavesTheBuildingItOpensForInView) {
     RunSeconds(1);
     const auto panel = Menu()->GetMenuFromContext(BuildingMenuContext::HabitatSelected)->GetComponent<RectTransform>();
     EXPECT_GT(height(), panel->OffsetMax().y / Menu()->GetComponent<RectTransform>()->Size().y + 0.1f);
+}
+
+// The view that a menu had pan up comes back down as the menu closes, however it closes: by itself, through "Dragon"
+// once the dragon's page has closed, or after the menu of another building that stood clear of its menu where the view
+// was. A view that the player moved while the menu was open stays where the player left it.
+TEST_F(BuildingMenusTest, TheViewThatTheMenuRaisedComesBackDownAsTheMenuCloses) {
+    OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
+    const Ref<BaseCameraController> controller = Map()->CameraManager->CurrentCamera();
+    const Ref<Camera> camera = controller->Camera();
+    const Vector3 habitat = Building(1)->GetTransform()->Position();
+    controller->DoZoom(0.6f, Screen::Size() / 2, false);
+    for (int step = 0; step < 100 && camera->WorldToViewportPoint(habitat).y > 0.15f; ++step) {
+        controller->DoPan({0, -10});
+    }
+    const Vector3 low = camera->GetTransform()->Position();
+    const auto stack = Tessaro::Dependency::Services::Resolve<Tessaro::GUIControl::UIStackController>();
+    struct Closing {
+        const char* name;
+        std::function<void()> close;
+        bool moved = false;
+    };
+    const std::vector<Closing> closings = {
+        {"closed", [&] { Map()->BuildingsManager->DeselectBuilding(); }},
+        {"\"Dragon\", and its page closed",
+         [&] {
+             Menu()
+                 ->GetMenuFromContext(BuildingMenuContext::HabitatSelected)
+                 .As<HUDBuildingActiveHabitat>()
+                 ->GotoDetailView();
+             RunSeconds(1);
+             ASSERT_FALSE(Menu()->ShowsMenu());
+             ASSERT_GT(stack->Count(), 0);
+             stack->PopImmediate();
+         }},
+        {"the next habitat's menu, then closed",
+         [&] {
+             Select(3);
+             RunSeconds(1);
+             ASSERT_TRUE(Menu()->ShowsMenu());
+             EXPECT_GT(Vector3::Distance(camera->GetTransform()->Position(), low), 0.1f) << "down under the menu";
+             Map()->BuildingsManager->DeselectBuilding();
+         }},
+        {"moved by the player, then closed",
+         [&] {
+             controller->DoPan({0, 10});
+             Map()->BuildingsManager->DeselectBuilding();
+         },
+         true},
+    };
+    for (const Closing& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        camera->GetTransform()->SetPosition(low);
+        RunFrames(1);
+        Select(1);
+        RunSeconds(1);
+        ASSERT_GT(Vector3::Distance(camera->GetTransform()->Position(), low), 0.1f) << "the menu raised the view";
+        closing.close();
+        const Vector3 left = camera->GetTransform()->Position();
+        RunSeconds(1);
+        if (closing.moved) {
+            EXPECT_EQ(camera->GetTransform()->Position(), left);
+        } else {
+            EXPECT_LT(Vector3::Distance(camera->GetTransform()->Position(), low), 0.001f);
+        }
+    }
 }
 
 class UpgradeSliderTest : public Testing::EngineTest {};

@@ -24,6 +24,7 @@
 #include "game/meta/map/map_core_manager.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -104,6 +105,14 @@ void HUDBuildingActionsController::ShowMenuForBuilding(const Ref<BaseBuilding>& 
         }
     }
     PlacePanels();
+    // A panel that opens as the last one closes, as the player taps another building, finds the view where the last
+    // one had it, and takes it back down in its turn.
+    if (std::exchange(_lowering, false)) {
+        if (const Ref<CameraManager> cameras = _cameraManager; cameras && cameras->InTransition()) {
+            cameras->StopTransition();
+        }
+        _raisedTo = CameraPosition();
+    }
     KeepAboveMenu(building, panel);
 }
 
@@ -156,6 +165,39 @@ void HUDBuildingActionsController::Hide() {
     Entity()->SetActive(false);
     ShowPlacementHint(false);
     ClearPlacementMode();
+    LowerBelowMenu();
+}
+
+std::optional<Vector3> HUDBuildingActionsController::CameraPosition() const {
+    const Ref<CameraManager> cameras = _cameraManager;
+    const Ref<BaseCameraController> controller = cameras ? cameras->CurrentCamera() : nullptr;
+    const Ref<Camera> camera = controller ? controller->Camera() : nullptr;
+    return camera ? std::optional(camera->GetTransform()->Position()) : std::nullopt;
+}
+
+void HUDBuildingActionsController::LowerBelowMenu() {
+    if (_lowering) {
+        return;
+    }
+    const std::optional<Vector3> below = std::exchange(_belowMenu, std::nullopt);
+    const std::optional<Vector3> raised = std::exchange(_raisedTo, std::nullopt);
+    const std::optional<Vector3> now = CameraPosition();
+    const Ref<CameraManager> cameras = _cameraManager;
+    const Ref<BaseCameraController> controller = cameras ? cameras->CurrentCamera() : nullptr;
+    const Ref<Camera> camera = controller ? controller->Camera() : nullptr;
+    // A view that the player has moved since, or that a flight is taking elsewhere, is left as it is.
+    if (!below || !raised || !now || !camera || cameras->InTransition() || Vector3::Distance(*now, *raised) > kStill) {
+        return;
+    }
+    _belowMenu = below;
+    _raisedTo = raised;
+    _lowering = true;
+    const Callback<> landed(this, [this] {
+        _lowering = false;
+        _belowMenu.reset();
+        _raisedTo.reset();
+    });
+    cameras->CreateTransitionToWorldObject(*below, kMenuPanTime, 0, camera->orthographicSize, false, landed, landed);
 }
 
 void HUDBuildingActionsController::ShowPlacementHint(bool shown) {
@@ -299,5 +341,12 @@ void HUDBuildingActionsController::KeepAboveMenu(const Ref<BaseBuilding>& buildi
     }
     const Vector3 centre = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
         controller, through.GetPoint(*distance));
-    cameras->CreateTransitionToWorldObject(centre, kMenuPanTime, 0, camera->orthographicSize, false, {});
+    // Raised again before it came down, it comes down to where it stood first.
+    const Vector3 now = camera->GetTransform()->Position();
+    if (!_belowMenu || !_raisedTo || Vector3::Distance(now, *_raisedTo) > kStill) {
+        _belowMenu = now;
+    }
+    _raisedTo.reset();
+    cameras->CreateTransitionToWorldObject(centre, kMenuPanTime, 0, camera->orthographicSize, false,
+                                           Callback<>(this, [this] { _raisedTo = CameraPosition(); }));
 }

@@ -51,6 +51,11 @@ private:
     Velder::Vector3 ArrowPosition(const Velder::Ref<BaseBuilding>& building);
     /// Pans the camera up when the panel would cover the building it was opened for.
     void KeepAboveMenu(const Velder::Ref<BaseBuilding>& building, const Velder::Ref<HUDBaseBuildingContext>& panel);
+    /// As the menu closes, however it closes, pans the camera back down to where it stood before a panel had it pan
+    /// up, unless the view has moved since.
+    void LowerBelowMenu();
+    /// Where the map's camera stands now; none without one.
+    std::optional<Velder::Vector3> CameraPosition() const;
     /// How high on the screen a building's foot stands at least for the panel to leave it in view; none without a
     /// canvas.
     std::optional<float> LowestClearOf(const Velder::Ref<HUDBaseBuildingContext>& panel) const;
@@ -63,6 +68,8 @@ private:
     /// How far above the panel's top edge, as a share of the screen's height, the building's foot must stand.
     static constexpr float kMenuClearance = 0.12f;
     static constexpr float kMenuPanTime = 0.35f;
+    /// How far, in world units, the camera may stand from where a pan left it and still count as left there.
+    static constexpr float kStill = 1e-3f;
 
     Velder::Ref<HUDBaseBuildingContext> _habitatBuildPanel;
     Velder::Ref<HUDBaseBuildingContext> _habitatEmptyPanel;
@@ -89,4 +96,10 @@ private:
     Velder::Weak<Tessaro::GUIControl::UIStackController> _stackController;
     Velder::Ref<HUDBaseBuildingContext> _activePanel;
     Velder::Ref<BaseBuilding> _activeBuilding;
+    /// Where the camera stood before a panel had it pan up, and where that pan left it: none while the view stands as
+    /// the player or a flight left it.
+    std::optional<Velder::Vector3> _belowMenu;
+    std::optional<Velder::Vector3> _raisedTo;
+    /// The pan back down is under way.
+    bool _lowering = false;
 };
