@@ -27,6 +27,7 @@
 #include "game/meta/tutorials/steps/tutorial_action_steps.h"
 
 #include "../buildings/core_map_fixture.h"
+#include "support/screen_extent.h"
 
 #include <algorithm>
 #include <cmath>
@@ -724,5 +725,48 @@ INSTANTIATE_TEST_SUITE_P(Turns, OfferedBuildingTurnedTest,
                          [](const testing::TestParamInfo<std::pair<Shape, Shape>>& info) {
                              return Name(info.param.first) + "To" + Name(info.param.second);
                          });
+
+class FarIsletsTest : public MapFlightsTest, public testing::WithParamInterface<Shape> {};
+
+// The sky's far islets, on the view that the dragons map opens on, stand whole in the sky clear of the HUD, or out of
+// view: at 21:9 the left one had stood behind the missions and news buttons.
+TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
+    const Shape shape = GetParam();
+    Screen::SetResolution(shape.width, shape.height);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    const Ref<HUDTileMap> hud = FindObjectOfType<HUDTileMap>();
+    ASSERT_TRUE(hud);
+    std::vector<Ref<VelderEntity>> covering{hud->GetTransform()->Find("ResourceBar")->Entity()};
+    for (const Ref<Transform>& button : hud->GetTransform()->Find("Buttons")->Children()) {
+        if (button->Entity()->IsActiveInHierarchy()) {
+            covering.push_back(button->Entity());
+        }
+    }
+    ASSERT_GE(covering.size(), 6u);
+    const Rect screen{0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)};
+    for (const char* name : {"FarIslandLeft", "FarIslandRight"}) {
+        const Ref<VelderEntity> islet = VelderEntity::Find(name);
+        ASSERT_TRUE(islet) << name;
+        Testing::Extent extent;
+        extent.AddDrawn(islet);
+        const Rect area = extent.Area();
+        if (!area.Overlaps(screen)) {
+            continue;
+        }
+        EXPECT_TRUE(area.x >= 0 && area.y >= 0 && area.XMax() <= screen.width && area.YMax() <= screen.height)
+            << name << " cut at the screen's edge: " << area.x << "," << area.y << " to " << area.XMax() << ","
+            << area.YMax();
+        for (const Ref<VelderEntity>& part : covering) {
+            EXPECT_FALSE(area.Overlaps(Testing::DrawnUiArea(part))) << name << " behind " << part->Name();
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, FarIsletsTest,
+                         testing::Values(Shape{1280, 720}, Shape{2560, 1080}, Shape{3440, 1440}, Shape{3840, 1080},
+                                         Shape{1024, 768}, Shape{900, 900}, kUpright, Shape{1536, 2048},
+                                         Shape{1080, 2340}),
+                         [](const testing::TestParamInfo<Shape>& info) { return "At" + Name(info.param); });
 
 } // namespace
