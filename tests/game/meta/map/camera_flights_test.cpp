@@ -427,7 +427,35 @@ protected:
     }
 };
 
-class IsletBubblesPannedTest : public FocusClearOfTheBarTest {};
+class IsletBubblesPannedTest : public FocusClearOfTheBarTest {
+protected:
+    static constexpr const char* kIslets[] = {"i01_Hatchery", "i01_Breeding"};
+
+    static Ref<WorldSpaceBillboardController> BubbleOf(const char* islet) {
+        return VelderEntity::Find(islet)->GetComponentInChildren<WorldSpaceBillboardController>();
+    }
+    /// On the map at the shape of the case, landed from the case's focus, with the camera's place as it landed.
+    void LandForThePan() {
+        shape = std::get<1>(GetParam());
+        Land(kFocuses[std::get<0>(GetParam())], shape);
+        camera = Camera::Main();
+        eye = camera->GetTransform();
+        start = eye->Position();
+    }
+    /// Whether each islet's bubble shows now.
+    static std::map<std::string, bool> Shown() {
+        std::map<std::string, bool> shown;
+        for (const char* islet : kIslets) {
+            shown[islet] = BubbleOf(islet)->IsShown();
+        }
+        return shown;
+    }
+
+    Shape shape{};
+    Ref<Camera> camera;
+    Ref<Transform> eye;
+    Vector3 start;
+};
 
 // A focus on the hatchery, the breeding ground, a habitat or a dragon ends with what it shows and the bubble over it
 // below the HUD's top bar. Upright, where a focus on the home island had its islet under the bar, the view stands the
@@ -540,21 +568,11 @@ TEST_P(FocusClearOfTheBarTest, LeavesEveryBubbleThatShowsWholeAcrossTheScreen) {
 // building has gone so far out that it would stand cut at the edge, where it had followed it out cut for about a
 // bubble's width; taken back, it shows again.
 TEST_P(IsletBubblesPannedTest, ABubbleWhoseBuildingLeavesTheViewStaysWholeOrHides) {
-    const auto [index, shape] = GetParam();
+    LandForThePan();
     SCOPED_TRACE(Name(shape));
-    Land(kFocuses[index], shape);
-    const Ref<Camera> camera = Camera::Main();
-    const Ref<Transform> eye = camera->GetTransform();
-    const Vector3 start = eye->Position();
     const float width = static_cast<float>(shape.width);
     const float unitsAcross = 2 * camera->orthographicSize * width / static_cast<float>(shape.height);
-    const auto bubbleOf = [](const char* islet) {
-        return VelderEntity::Find(islet)->GetComponentInChildren<WorldSpaceBillboardController>();
-    };
-    std::map<std::string, bool> shownAtFirst;
-    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
-        shownAtFirst[islet] = bubbleOf(islet)->IsShown();
-    }
+    const std::map<std::string, bool> shownAtFirst = Shown();
     // A screen and a half each way takes the islet out at either side.
     constexpr int kSteps = 90;
     for (const float side : {1.f, -1.f}) {
@@ -562,8 +580,8 @@ TEST_P(IsletBubblesPannedTest, ABubbleWhoseBuildingLeavesTheViewStaysWholeOrHide
         for (int step = 0; step <= kSteps; ++step) {
             eye->SetPosition(start + eye->Right() * (side * 1.5f * unitsAcross * static_cast<float>(step) / kSteps));
             RunFrames(1);
-            for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
-                const Ref<WorldSpaceBillboardController> bubble = bubbleOf(islet);
+            for (const char* islet : kIslets) {
+                const Ref<WorldSpaceBillboardController> bubble = BubbleOf(islet);
                 if (!bubble->IsShown()) {
                     hid[islet] = true;
                     continue;
@@ -576,14 +594,12 @@ TEST_P(IsletBubblesPannedTest, ABubbleWhoseBuildingLeavesTheViewStaysWholeOrHide
                     << islet << " cut, at " << shown.x << " to " << shown.y << ", step " << step << " of " << side;
             }
         }
-        for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+        for (const char* islet : kIslets) {
             EXPECT_TRUE(hid[islet]) << islet << " never hid as it left the view, going " << side;
         }
         eye->SetPosition(start);
         RunFrames(1);
-        for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
-            EXPECT_EQ(bubbleOf(islet)->IsShown(), shownAtFirst[islet]) << islet << " back where the view started";
-        }
+        EXPECT_EQ(Shown(), shownAtFirst) << "back where the view started";
     }
 }
 
@@ -607,32 +623,22 @@ Vector2 IsletBubbleUpDown(const WorldSpaceBillboardController& bubble) {
 // and the breeding ground's "Egg ready!" had stood cut under the bar over buildings still in view; taken back, it
 // shows again.
 TEST_P(IsletBubblesPannedTest, ABubbleThatWouldStandUnderTheBarHides) {
-    const auto [index, shape] = GetParam();
+    LandForThePan();
     SCOPED_TRACE(Name(shape));
-    Land(kFocuses[index], shape);
-    const Ref<Camera> camera = Camera::Main();
-    const Ref<Transform> eye = camera->GetTransform();
-    const Vector3 start = eye->Position();
     const float width = static_cast<float>(shape.width);
     const float height = static_cast<float>(shape.height);
     const Ref<HUDTileMap> hud = FindObjectOfType<HUDTileMap>();
     ASSERT_TRUE(hud);
     const Rect bar = RectTransformUtility::ScreenRect(*hud->GetTransform()->Find("ResourceBar").As<RectTransform>());
     ASSERT_GT(bar.height, 0);
-    const auto bubbleOf = [](const char* islet) {
-        return VelderEntity::Find(islet)->GetComponentInChildren<WorldSpaceBillboardController>();
-    };
-    std::map<std::string, bool> shownAtFirst;
-    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
-        shownAtFirst[islet] = bubbleOf(islet)->IsShown();
-    }
+    const std::map<std::string, bool> shownAtFirst = Shown();
     std::map<std::string, bool> hid;
     constexpr int kSteps = 60;
     for (int step = 0; step <= kSteps; ++step) {
         eye->SetPosition(start - eye->Up() * (2 * camera->orthographicSize * static_cast<float>(step) / kSteps));
         RunFrames(1);
-        for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
-            const Ref<WorldSpaceBillboardController> bubble = bubbleOf(islet);
+        for (const char* islet : kIslets) {
+            const Ref<WorldSpaceBillboardController> bubble = BubbleOf(islet);
             if (!bubble->IsShown()) {
                 hid[islet] = true;
                 continue;
@@ -649,14 +655,12 @@ TEST_P(IsletBubblesPannedTest, ABubbleThatWouldStandUnderTheBarHides) {
             }
         }
     }
-    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+    for (const char* islet : kIslets) {
         EXPECT_TRUE(hid[islet]) << islet << " never hid as it went up past the bar";
     }
     eye->SetPosition(start);
     RunFrames(1);
-    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
-        EXPECT_EQ(bubbleOf(islet)->IsShown(), shownAtFirst[islet]) << islet << " back where the view started";
-    }
+    EXPECT_EQ(Shown(), shownAtFirst) << "back where the view started";
 }
 
 INSTANTIATE_TEST_SUITE_P(FocusesAndShapes, FocusClearOfTheBarTest,
