@@ -8,6 +8,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
@@ -21,6 +22,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -334,5 +336,42 @@ TEST_F(InProcessJourney, TheMissionsAndNewsStandClearOfTheLockedIslandsSignsUpTo
         }
         EXPECT_GT(shown, 0) << at;
     }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// "Alturas de la Tormenta", too long for one line where the view stands back, parts as "Alturas / de la Tormenta" from
+// 21:9 across to square, in a box a little wider than its island's where that takes it, never as "Alturas de / la
+// Tormenta", which a square screen had shown, nor on a third line.
+TEST_F(InProcessJourney, ALockedIslandsNameThatPartsKeepsItsSmallWordsWithTheWordAfterThem) {
+    GameDriver& game = Start("dragons", PastTheTutorials());
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    languages->SetCurrentLanguage("es");
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const int tail = static_cast<int>(std::u32string_view(U"de la Tormenta").size());
+    int parted = 0;
+    for (const Vector2 shape : kAcrossToSquare) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(1);
+        for (const Ref<VelderEntity>& name : ScreenReader::FindAll("GUI_IslandLock_Core/Name")) {
+            const Ref<Label> label = name->GetComponent<Label>();
+            if (!label->Text().ends_with("de la Tormenta")) {
+                continue;
+            }
+            const TextLayout layout = label->Layout();
+            if (layout.LineCount() < 2) {
+                continue;
+            }
+            ++parted;
+            const int last = layout.CharacterCount() - 1;
+            const int de = last - tail + 1;
+            EXPECT_EQ(layout.LineCount(), 2) << ShapeName(shape);
+            EXPECT_EQ(layout.Caret(de).y, layout.Caret(last).y) << "\"de la Tormenta\" parted at " << ShapeName(shape);
+            EXPECT_NE(layout.Caret(de).y, layout.Caret(0).y) << "\"Alturas de\" on one line at " << ShapeName(shape);
+        }
+    }
+    EXPECT_GT(parted, 0) << "the name parts somewhere from 21:9 to square";
+    languages->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
