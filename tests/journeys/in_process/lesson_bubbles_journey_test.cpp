@@ -11,6 +11,8 @@
 #include "framework/device/locale/i_localization_manager.h"
 #include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/mentor/board_actions.h"
+#include "game/match3/session/session_assistant.h"
+#include "game/match3/session/session_info.h"
 #include "game/match3/view/slot_highlight.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
@@ -244,6 +246,71 @@ TEST_P(TurnedLessonBubbleJourney, EachLineReadsWholeAfterEachTurnOfTheWindow) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+/// Where the board, the HUD, the mentor and his bubble stand on the screen, by name.
+std::vector<std::pair<std::string, Rect>> TheLevelAsItStands() {
+    std::vector<std::pair<std::string, Rect>> parts{{"the cells", Testing::CellsOnScreen()}};
+    for (const auto& widget : TheHud()) {
+        parts.push_back(widget);
+    }
+    for (const char* part : {"Dialogue/Canvas/Orin", "SpeechBubble/Frame", "SpeechBubble/Frame/Spike"}) {
+        const Ref<VelderEntity> found = Only(part);
+        parts.emplace_back(part, found ? OnScreen(found) : Rect{});
+    }
+    return parts;
+}
+
+// A level turned to each shape stands as the same level started in that shape does: the board, the HUD, the mentor
+// and his bubble. The camera stayed where the first shape had placed it, so that a level turned upright showed its
+// board 20 to 40 pixels higher than a fresh start, and the bubble, kept clear of it, elsewhere. The level is started
+// afresh in each shape that it is turned to, and turned on from there.
+class TurnedLevelJourney : public LessonBubbleJourney {};
+
+TEST_P(TurnedLevelJourney, StandsAsAFreshStartAfterEachTurnOfTheWindow) {
+    const auto& [level, language, first] = GetParam();
+    GameDriver& game = StartTheLesson(level, language, first);
+    game.Wait("SpeechBubble/Tap");
+    game.Run(1.5f);
+    Vector2 from = first;
+    std::vector<Vector2> shapes(std::begin(kShapes), std::end(kShapes));
+    shapes.push_back(first);
+    for (const Vector2 shape : shapes) {
+        if (shape == from) {
+            continue;
+        }
+        const std::string which =
+            "level " + std::to_string(level) + " turned from " + ShapeName(from) + " to " + ShapeName(shape);
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        game.Run(3);
+        ASSERT_TRUE(Shows("SpeechBubble/Tap")) << which << ": the first line ended on the way";
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            game.Shoot(std::string(folder) + "/level_" + std::to_string(level) + "_" + ShapeName(shape) + "_from_" +
+                       ShapeName(from) + ".png");
+        }
+        const std::vector<std::pair<std::string, Rect>> turned = TheLevelAsItStands();
+        const Ref<SessionInfo> session = SessionInfo::current;
+        SessionAssistant::main->RestartLevel();
+        ASSERT_TRUE(game.RunUntil([&] { return SessionInfo::current && SessionInfo::current != session; }, 30))
+            << which << ": the level did not start again";
+        game.Wait("SpeechBubble/Tap");
+        game.Run(1.5f);
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            game.Shoot(std::string(folder) + "/level_" + std::to_string(level) + "_" + ShapeName(shape) + ".png");
+        }
+        const std::vector<std::pair<std::string, Rect>> fresh = TheLevelAsItStands();
+        ASSERT_EQ(turned.size(), fresh.size()) << which;
+        for (std::size_t part = 0; part < fresh.size(); ++part) {
+            const Rect& started = fresh[part].second;
+            const Rect& after = turned[part].second;
+            EXPECT_TRUE((started.Min() - after.Min()).Magnitude() < 1 &&
+                        (started.Size() - after.Size()).Magnitude() < 1)
+                << which << ": " << fresh[part].first << " stands at " << Describe(after)
+                << " where a fresh start has it at " << Describe(started);
+        }
+        from = shape;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 std::string NameOfCase(const ::testing::TestParamInfo<std::tuple<int, std::string, Vector2>>& info) {
     return "Level" + std::to_string(std::get<0>(info.param)) + "_" + std::get<1>(info.param) + "_" +
            ShapeName(std::get<2>(info.param));
@@ -259,6 +326,11 @@ INSTANTIATE_TEST_SUITE_P(Lessons, TurnedLessonBubbleJourney,
                          ::testing::Combine(::testing::Values(11, 21, 42, 44, 65),
                                             ::testing::Values(std::string("en"), std::string("es")),
                                             ::testing::Values(Vector2{1024, 768}, Vector2{720, 1280})),
+                         NameOfCase);
+
+INSTANTIATE_TEST_SUITE_P(Levels, TurnedLevelJourney,
+                         ::testing::Combine(::testing::Values(11, 42, 65), ::testing::Values(std::string("en")),
+                                            ::testing::Values(Vector2{1280, 720}, Vector2{1024, 768})),
                          NameOfCase);
 
 } // namespace

@@ -167,49 +167,62 @@ void GameCamera::BasePlacement() {
 
 void GameCamera::SetField() {
     _fieldHidden = false;
-    const float so = Project::DrawnSlotOffset();
-    const area cells = SessionInfo::CurrentActiveArea();
-    const Ref<LevelDesign> design = RunningDesign();
+    _slidingAway = false;
     RefreshFieldArea();
     ApplyBoardSize();
-    BasePlacement();
-    targetPosition.x += (static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x)) * so;
-    const float centreY = (static_cast<float>(cells.size.y) * 0.5f + static_cast<float>(cells.position.y)) * so;
-    if (!deepLevel || !design) {
-        targetPosition.y += centreY;
-    } else {
-        switch (design->LevelDirection()) {
-        case DeepLevelDirection::Down:
-            targetPosition.y = static_cast<float>(design->Height()) * 0.5f * so;
-            break;
-        case DeepLevelDirection::Up:
-            targetPosition.y = static_cast<float>(design->deepHeight - design->Height() + 1);
-            break;
-        case DeepLevelDirection::Left:
-            targetPosition.x = static_cast<float>(design->Width()) * 0.5f * so + offsetX;
-            targetPosition.y += centreY;
-            break;
-        case DeepLevelDirection::Right:
-            targetPosition.x += static_cast<float>(design->Width() + 4) * so;
-            targetPosition.y += centreY;
-            break;
-        case DeepLevelDirection::None:
-            break;
-        }
-    }
+    PlaceForTheStart();
     if (const Ref<Camera> own = Entity()->GetComponent<Camera>()) {
         own->cullingMask.bits |= 1 << Layers::NameToLayer("Default");
     }
     MoveTo(targetPosition);
     RefreshFieldArea();
-    _placed = true;
+    _placed = Placement::Start;
+    _standing = Placement::Start;
     FitMasks();
 }
 
-void GameCamera::ShowField(bool force, float speed) {
+void GameCamera::PlaceForTheStart() {
     const float so = Project::DrawnSlotOffset();
     const area cells = SessionInfo::CurrentActiveArea();
-    ApplyBoardSize();
+    const Ref<LevelDesign> design = RunningDesign();
+    BasePlacement();
+    targetPosition.x += (static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x)) * so;
+    const float centreY = (static_cast<float>(cells.size.y) * 0.5f + static_cast<float>(cells.position.y)) * so;
+    if (!deepLevel || !design) {
+        targetPosition.y += centreY;
+        return;
+    }
+    switch (design->LevelDirection()) {
+    case DeepLevelDirection::Down:
+        targetPosition.y = static_cast<float>(design->Height()) * 0.5f * so;
+        break;
+    case DeepLevelDirection::Up:
+        targetPosition.y = static_cast<float>(design->deepHeight - design->Height() + 1);
+        break;
+    case DeepLevelDirection::Left:
+        targetPosition.x = static_cast<float>(design->Width()) * 0.5f * so + offsetX;
+        targetPosition.y += centreY;
+        break;
+    case DeepLevelDirection::Right:
+        targetPosition.x += static_cast<float>(design->Width() + 4) * so;
+        targetPosition.y += centreY;
+        break;
+    case DeepLevelDirection::None:
+        break;
+    }
+}
+
+void GameCamera::PlaceBy(Placement placement) {
+    if (placement == Placement::Start) {
+        PlaceForTheStart();
+    } else {
+        PlaceForTheCellsInPlay();
+    }
+}
+
+void GameCamera::PlaceForTheCellsInPlay() {
+    const float so = Project::DrawnSlotOffset();
+    const area cells = SessionInfo::CurrentActiveArea();
     BasePlacement();
     targetPosition =
         targetPosition + Vector3{static_cast<float>(cells.size.x) * 0.5f + static_cast<float>(cells.position.x),
@@ -217,11 +230,17 @@ void GameCamera::ShowField(bool force, float speed) {
                              so;
     // Here the constant is a floor: the board never sinks below it.
     targetPosition.y = std::max(targetPosition.y, kMaxYPosition);
-    _placed = true;
+}
+
+void GameCamera::ShowField(bool force, float speed) {
+    ApplyBoardSize();
+    PlaceForTheCellsInPlay();
+    _placed = Placement::CellsInPlay;
     FitMasks();
     if (!deepLevel) {
         MoveTo(targetPosition);
         RefreshFieldArea();
+        _standing = Placement::CellsInPlay;
         return;
     }
     StartRoutine(ShowFieldRoutine(speed, force ? 2.f : 0.1f));
@@ -234,6 +253,7 @@ Routine GameCamera::ShowFieldRoutine(float speed, float waitTime) {
         co_yield NextFrame{};
     }
     animate = true;
+    _standing = Placement::CellsInPlay;
     RefreshFieldArea();
     const Ref<Transform>& transform = GetTransform();
     while ((transform->Position() - targetPosition).SqrMagnitude() >= 1e-10f) {
@@ -251,6 +271,7 @@ Routine GameCamera::HideFieldRoutine() {
         co_yield NextFrame{};
     }
     animate = true;
+    _slidingAway = true;
     const Ref<Transform>& transform = GetTransform();
     const Vector3 start = transform->Position();
     const Vector3 end = start - Vector3{20, 0, 0};
@@ -301,11 +322,24 @@ void GameCamera::OnScreenResize() {
             mask->UpdatePosition(IsIphoneX());
         }
     }
+    if (_placed == Placement::None) {
+        return;
+    }
+    // The field area moves and the board's size changes with the screen's shape: left where the old shape had it, the
+    // camera showed the board off the field's middle, higher or lower than a level started in the new shape. Standing
+    // still, it stands where its placement would have put it in this shape; a glide under way, or waiting to begin,
+    // heads for where its own would. The board sliding away at the end keeps its course.
+    if (!_slidingAway) {
+        if (!animate) {
+            PlaceBy(_standing);
+            MoveTo(targetPosition);
+            RefreshFieldArea();
+        }
+        PlaceBy(_placed);
+    }
     // The new shape shows more or fewer rows about the same middle: masks fitted to the old one would cover rows in
     // play, or leave rows out of play uncovered.
-    if (_placed) {
-        FitMasks();
-    }
+    FitMasks();
 }
 
 void GameCamera::ApplyBoardSize() const {

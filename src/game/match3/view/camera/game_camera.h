@@ -101,8 +101,16 @@ private:
     /// 16:9 screen of that width gives the board, at its end from which the rows in play move away: centred in the
     /// whole room, they left it empty on that side while the rows still to come ran off the screen on the other.
     Frame FramedField() const;
+    /// How the camera was last placed, which a resize places it by again.
+    enum class Placement { None, Start, CellsInPlay };
+
     /// Fits the cells in play into the field area, before the placement of a particular moment.
     void BasePlacement();
+    /// Sets `targetPosition` for the start of a level: a level that scrolls starts from its end.
+    void PlaceForTheStart();
+    /// Sets `targetPosition` on the cells in play, never lower than `kMaxYPosition`.
+    void PlaceForTheCellsInPlay();
+    void PlaceBy(Placement placement);
     /// Gives the board's cameras `BoardSize`.
     void ApplyBoardSize() const;
     void MoveTo(Velder::Vector3 position) const;
@@ -120,6 +128,10 @@ private:
     mutable Velder::Ref<ConfigModel> _configModel;
     /// The board has slid away for good; the masks stay off, also across resizes.
     bool _fieldHidden = false;
-    /// The camera has been given a place for the cells in play, which the masks are fitted to.
-    bool _placed = false;
+    /// How the camera was given a place for the cells in play, which the masks are fitted to; none before.
+    Placement _placed = Placement::None;
+    /// Where the camera stands still, or stood before the glide under way.
+    Placement _standing = Placement::None;
+    /// The board is sliding away at the end of the level.
+    bool _slidingAway = false;
 };
