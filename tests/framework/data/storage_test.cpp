@@ -1,16 +1,19 @@
 #include "engine/assets/resources.h"
 #include "engine/core/preferences.h"
 #include "framework/core/dependency/dependency_container.h"
+#include "framework/data/attributes/serialization_exception.h"
 #include "framework/data/files/file_manager.h"
 #include "framework/data/files/file_utils.h"
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/storage/file_attr_storage.h"
 #include "framework/data/storage/keychain_attr_storage.h"
+#include "framework/data/storage/persistent_attr_storage.h"
 #include "framework/data/storage/storage_installer.h"
 #include "framework/data/storage/transition_attr_storage.h"
 #include "framework/device/hardware/tessaro_device_info.h"
 #include "host/android/java_classes.h"
 #include "host/android/java_object.h"
+#include "host/storage/key_store.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>
@@ -43,6 +46,18 @@ protected:
                                .Define("removeAttrForKey", Host::Returning(false));
         Host::JavaClass::Declare(Host::JavaClasses::PersistentAttrStorage)
             .Define(Host::JavaClass::Constructor, Host::Returning(store));
+    }
+
+    Ref<IAttrStorage> Secrets() {
+        Persistent().As<TransitionAttrStorage>()->KeepSecret("k");
+        return Persistent();
+    }
+    /// What the key store's file of the key holds, or would hold.
+    static Host::KeyStore Files() { return Host::KeyStore("attributes"); }
+    static std::string FileKey(const std::string& key) { return "//" + key; }
+    static std::string PreferencesFile() {
+        Preferences::Save();
+        return IO::FileUtils::ReadAllText(Preferences::FilePath());
     }
 
     Dependency::DependencyContainer container;
@@ -107,6 +122,77 @@ TEST_F(StorageTest, ARefusedChangeRaisesAndLeavesThePreferenceAsItWas) {
     EXPECT_THROW(Persistent()->Save("new", token), IOException);
     EXPECT_EQ(Persistent()->Load("old")->ToString(), "1");
     EXPECT_FALSE(Preferences::HasKey("pfx_new"));
+}
+
+TEST_F(StorageTest, ASecretIsKeptInTheKeyStoreAlone) {
+    Preferences::SetString("pfx_other", "1");
+    Secrets()->Save("k", token);
+    EXPECT_FALSE(Preferences::HasKey("pfx_k"));
+    EXPECT_EQ(PreferencesFile().find("s3cret"), std::string::npos);
+    EXPECT_TRUE(Secrets()->Has("k"));
+    EXPECT_TRUE(Attr::AreEqual(Secrets()->Load("k"), token));
+    EXPECT_FALSE(Preferences::HasKey("pfx_k"));
+
+    Secrets()->Remove("k");
+    EXPECT_FALSE(Secrets()->Has("k"));
+    EXPECT_TRUE(Files().Values().empty());
+}
+
+// Either copy of a secret is damaged in the ways that a disk or a careless hand damages a file; the other one restores
+// it, and only when both are gone is the secret lost.
+TEST_F(StorageTest, EitherCopyOfASecretIsRestoredFromTheOther) {
+    const std::string plain = FileKey("k");
+    const std::string sealed = FileKey(TransitionAttrStorage::SealedKey("k"));
+    const std::string tampered = R"({"value":{"token":"other"},"digest":"0"})";
+    for (const auto& [file, damage] : std::vector<std::pair<std::string, std::string>>{{plain, R"({"token":)"},
+                                                                                       {plain, "[1, 2]"},
+                                                                                       {plain, ""},
+                                                                                       {plain, "null"},
+                                                                                       {sealed, R"({"value":)"},
+                                                                                       {sealed, "[1, 2]"},
+                                                                                       {sealed, ""},
+                                                                                       {sealed, tampered}}) {
+        Secrets()->Save("k", token);
+        const std::vector<std::string> intact = Files().Values();
+        Files().Set(file, damage);
+        EXPECT_TRUE(Attr::AreEqual(Secrets()->Load("k"), token)) << file << " " << damage;
+        EXPECT_EQ(Files().Values(), intact) << file << " " << damage;
+        Files().Remove(file);
+        EXPECT_TRUE(Attr::AreEqual(Secrets()->Load("k"), token)) << file;
+        EXPECT_EQ(Files().Values(), intact) << file;
+    }
+    EXPECT_FALSE(Preferences::HasKey("pfx_k"));
+
+    Files().Set(plain, R"({"token":)");
+    Files().Set(sealed, tampered);
+    EXPECT_THROW(Secrets()->Load("k"), SerializationException);
+    Files().Remove(plain);
+    EXPECT_TRUE(Attr::IsNullOrEmpty(Secrets()->Load("k")));
+}
+
+// An older version kept the secret in the preferences as well.
+TEST_F(StorageTest, ASecretThatThePreferencesHoldMovesIntoTheKeyStore) {
+    Persistent()->Save("k", token);
+    Preferences::Save();
+    ASSERT_NE(PreferencesFile().find("s3cret"), std::string::npos);
+    EXPECT_TRUE(Attr::AreEqual(Secrets()->Load("k"), token));
+    EXPECT_FALSE(Preferences::HasKey("pfx_k"));
+    EXPECT_EQ(PreferencesFile().find("s3cret"), std::string::npos);
+    Files().Remove(FileKey("k"));
+    EXPECT_TRUE(Attr::AreEqual(Secrets()->Load("k"), token));
+
+    // Only what is in the preferences: a key store that lost its copies, or refuses to take it, does not lose it.
+    Preferences::SetString("pfx_k", R"({"token":"moved"})");
+    Files().Clear();
+    EXPECT_EQ(Secrets()->Load("k")->AsDic()->GetValue("token")->ToString(), "moved");
+    EXPECT_FALSE(Preferences::HasKey("pfx_k"));
+    MakeKeyStoreRefuseChanges();
+    const auto refusing =
+        Make<TransitionAttrStorage>(container.Resolve<IAttrStorage>("volatile"), Make<PersistentAttrStorage>("uid"));
+    refusing->KeepSecret("k");
+    Preferences::SetString("pfx_k", R"({"token":"kept"})");
+    EXPECT_EQ(refusing->Load("k")->AsDic()->GetValue("token")->ToString(), "kept");
+    EXPECT_TRUE(Preferences::HasKey("pfx_k"));
 }
 
 TEST_F(StorageTest, FileStoragesOnOneRootSeeEachOthersKeys) {

@@ -84,7 +84,7 @@ public:
     bool IsLogged() const { return _user && _user->Id != 0; }
     std::uint64_t ImpersonatedUserId() const { return _identity.ImpersonatedUserId; }
     void SetSecurityToken(const std::optional<std::string>& token) { _identity.SetSecurityToken(token); }
-    void SetStorage(Velder::Weak<Attributes::IAttrStorage> storage) { _identity.Storage = std::move(storage); }
+    void SetStorage(Velder::Weak<Attributes::IAttrStorage> storage) { _identity.SetStorage(std::move(storage)); }
 
     /// Kept for debug menus; no request carries them.
     const std::string& GetForcedErrorCode() const { return _forcedErrorCode; }

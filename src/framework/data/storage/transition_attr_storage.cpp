@@ -1,7 +1,9 @@
 #include "framework/data/storage/transition_attr_storage.h"
 
 #include "engine/core/debug.h"
+#include "framework/core/hashing/cryptography_utils.h"
 #include "framework/data/attributes/serialization_exception.h"
+#include "framework/data/json/json_attr_serializer.h"
 
 using namespace Velder;
 
@@ -18,9 +20,20 @@ void Mirror(IAttrStorage& target, const std::string& key, const Ref<Attr>& value
     }
 }
 
+std::string Digest(const Ref<Attr>& tree) {
+    return Utils::CryptographyUtils::GetHashSha256(JsonAttrSerializer().SerializeString(tree));
+}
+
+Ref<Attr> Seal(const Ref<Attr>& tree) {
+    return AttrDic::Of({{"value", tree}, {"digest", Digest(tree)}});
+}
+
 } // namespace
 
 Ref<Attr> TransitionAttrStorage::Load(const std::string& key) {
+    if (IsSecret(key)) {
+        return LoadSecret(key);
+    }
     if (const Ref<Attr> value = LoadIfReadable(key); !Attr::IsNullOrEmpty(value)) {
         Mirror(*To, key, value);
         return value;
@@ -33,6 +46,10 @@ Ref<Attr> TransitionAttrStorage::Load(const std::string& key) {
 }
 
 void TransitionAttrStorage::Save(const std::string& key, const Ref<Attr>& tree) {
+    if (IsSecret(key)) {
+        SaveSecret(key, tree);
+        return;
+    }
     const Ref<Attr> old = LoadIfReadable(key);
     From->Save(key, tree);
     try {
@@ -44,6 +61,10 @@ void TransitionAttrStorage::Save(const std::string& key, const Ref<Attr>& tree) 
 }
 
 void TransitionAttrStorage::Remove(const std::string& key) {
+    if (IsSecret(key)) {
+        RemoveSecret(key);
+        return;
+    }
     const Ref<Attr> old = LoadIfReadable(key);
     From->Remove(key);
     try {
@@ -55,7 +76,7 @@ void TransitionAttrStorage::Remove(const std::string& key) {
 }
 
 bool TransitionAttrStorage::Has(const std::string& key) {
-    return From->Has(key) || To->Has(key);
+    return From->Has(key) || To->Has(key) || (IsSecret(key) && To->Has(SealedKey(key)));
 }
 
 // A damaged value counts as missing, or it could neither be overwritten nor restored from the other storage.
@@ -72,6 +93,87 @@ void TransitionAttrStorage::Restore(const std::string& key, const Ref<Attr>& old
         From->Remove(key);
     } else {
         From->Save(key, old);
+    }
+}
+
+Ref<Attr> TransitionAttrStorage::LoadSecret(const std::string& key) {
+    if (const Ref<Attr> moved = MoveSecretOutOfFrom(key)) {
+        return moved;
+    }
+    Ref<Attr> value;
+    std::exception_ptr damage;
+    try {
+        value = To->Load(key);
+    } catch (const SerializationException&) {
+        damage = std::current_exception();
+    }
+    if (const Ref<Attr> sealed = Unseal(key); !Attr::IsNullOrEmpty(sealed)) {
+        if (!Attr::AreEqual(value, sealed)) {
+            Debug::LogWarning("The stored value '" + key +
+                              "' was damaged or lost, and is restored from its sealed copy");
+            Mirror(*To, key, sealed);
+        }
+        return sealed;
+    }
+    if (damage) {
+        std::rethrow_exception(damage);
+    }
+    if (!Attr::IsNullOrEmpty(value)) {
+        // A value kept before there were sealed copies has none yet.
+        if (To->Has(SealedKey(key))) {
+            Debug::LogWarning("The sealed copy of the stored value '" + key + "' was damaged, and is sealed again");
+        }
+        Mirror(*To, SealedKey(key), Seal(value));
+    }
+    return value;
+}
+
+void TransitionAttrStorage::SaveSecret(const std::string& key, const Ref<Attr>& tree) {
+    To->Save(key, tree);
+    To->Save(SealedKey(key), Seal(tree));
+    if (From->Has(key)) {
+        From->Remove(key);
+    }
+}
+
+void TransitionAttrStorage::RemoveSecret(const std::string& key) {
+    To->Remove(key);
+    To->Remove(SealedKey(key));
+    if (From->Has(key)) {
+        From->Remove(key);
+    }
+}
+
+Ref<Attr> TransitionAttrStorage::MoveSecretOutOfFrom(const std::string& key) {
+    if (!From->Has(key)) {
+        return nullptr;
+    }
+    const Ref<Attr> value = LoadIfReadable(key);
+    if (Attr::IsNullOrEmpty(value)) {
+        From->Remove(key);
+        return nullptr;
+    }
+    try {
+        SaveSecret(key, value);
+    } catch (const std::exception& error) {
+        // Until it can move, it stays where it is, or the player would lose it.
+        Debug::LogWarning("Could not move the stored value '" + key + "' into the key store: " + error.what());
+    }
+    return value;
+}
+
+Ref<Attr> TransitionAttrStorage::Unseal(const std::string& key) {
+    try {
+        const Ref<Attr> sealed = To->Load(SealedKey(key));
+        if (!sealed || !sealed->IsDic()) {
+            return nullptr;
+        }
+        const Ref<Attr> value = sealed->AsDic()->Get("value");
+        const Ref<Attr> digest = sealed->AsDic()->Get("digest");
+        const bool intact = !Attr::IsNullOrEmpty(value) && digest->IsValue() && digest->ToString() == Digest(value);
+        return intact ? value : nullptr;
+    } catch (const SerializationException&) {
+        return nullptr;
     }
 }
 

@@ -1,7 +1,11 @@
 #include "login_fixture.h"
 
+#include "engine/core/preferences.h"
 #include "engine/core/time.h"
 #include "framework/core/time/time_utils.h"
+#include "framework/data/files/file_utils.h"
+#include "framework/data/storage/persistent_attr_storage.h"
+#include "framework/data/storage/transition_attr_storage.h"
 
 #include <set>
 
@@ -83,6 +87,39 @@ TEST_F(LoginTest, AStoreThatRefusesWritesStillLogsInTheIdentityThatItHolds) {
     EXPECT_EQ(Logins().back().userId, Logins().front().userId);
     EXPECT_EQ(Stored(UserIdKey), userId);
     EXPECT_EQ(Stored(RegisteredKey), "True");
+}
+
+// The token opens the player's account, so the player preferences, which anyone who copies the game's files can read,
+// never hold it, nor keep the copy that an older version left there; the player logs in as before all the same.
+TEST_F(LoginTest, TheTokenStaysOutOfThePreferencesAndTheSamePlayerLogsInAfterARestart) {
+    const auto preferencesFile = [] {
+        Preferences::Save();
+        return IO::FileUtils::ReadAllText(Preferences::FilePath());
+    };
+    for (const std::string save : {"fresh_", "older_"}) {
+        const auto preferences = Make<PlayerPrefsAttrStorage>(save);
+        const auto keyStore = Make<PersistentAttrStorage>("uid", save);
+        auto persistent = Make<TransitionAttrStorage>(preferences, keyStore);
+        StartGame();
+        login->SetStorage(persistent);
+        ASSERT_FALSE(LogIn().HasError()) << save;
+        const LocalServer::Exchange first = Logins().back();
+        const std::string token = first.Form("security_token");
+        EXPECT_EQ(preferencesFile().find(token), std::string::npos) << save;
+        if (save == "older_") {
+            preferences->Save("TessaroLoginClientToken", Make<AttrString>(token));
+            ASSERT_NE(preferencesFile().find(token), std::string::npos);
+        }
+
+        persistent = Make<TransitionAttrStorage>(preferences, keyStore);
+        StartGame();
+        login->SetStorage(persistent);
+        EXPECT_FALSE(LogIn().HasError()) << save;
+        EXPECT_EQ(Logins().back().userId, first.userId) << save;
+        EXPECT_EQ(Logins().back().Form("security_token"), token) << save;
+        EXPECT_EQ(preferencesFile().find(token), std::string::npos) << save;
+        EXPECT_NE(preferencesFile().find(std::to_string(first.userId)), std::string::npos) << save;
+    }
 }
 
 TEST_F(LoginTest, AnAuthorisedRequestIsAcceptedAndTheClockFollowsTheServer) {

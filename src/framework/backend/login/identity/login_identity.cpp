@@ -4,11 +4,21 @@
 #include "framework/core/random/random_utils.h"
 #include "framework/data/attributes/attr.h"
 #include "framework/data/storage/attr_storage.h"
+#include "framework/data/storage/transition_attr_storage.h"
 
 using namespace Velder;
 using namespace Tessaro::Attributes;
 
 namespace Tessaro::Login {
+
+void LoginIdentity::SetStorage(Weak<IAttrStorage> storage) {
+    // The token is the player's password, so it is kept out of the player preferences. The user id and the
+    // registered flag are no secrets: the id is in the address of every request, and neither opens the account.
+    if (const auto mirrored = storage.As<TransitionAttrStorage>()) {
+        mirrored->KeepSecret(SecurityTokenStorageKey);
+    }
+    _storage = std::move(storage);
+}
 
 std::uint64_t LoginIdentity::UserId() {
     if (KnownUserId() == 0) {
@@ -45,9 +55,9 @@ void LoginIdentity::ClearUser() {
     _userId = 0;
     ImpersonatedUserId = 0;
     _hasRegistered = false;
-    if (Storage) {
-        Storage->Remove(UserIdStorageKey);
-        Storage->Remove(UserHasRegisteredStorageKey);
+    if (_storage) {
+        _storage->Remove(UserIdStorageKey);
+        _storage->Remove(UserHasRegisteredStorageKey);
     }
 }
 
@@ -66,26 +76,26 @@ std::string LoginIdentity::SecurityToken() {
 
 void LoginIdentity::SetSecurityToken(const std::optional<std::string>& token) {
     _securityToken = token.value_or("");
-    if (!Storage) {
+    if (!_storage) {
         return;
     }
     if (token) {
-        Storage->Save(SecurityTokenStorageKey, Make<AttrString>(*token));
+        _storage->Save(SecurityTokenStorageKey, Make<AttrString>(*token));
     } else {
-        Storage->Remove(SecurityTokenStorageKey);
+        _storage->Remove(SecurityTokenStorageKey);
     }
 }
 
 bool LoginIdentity::HasRegistered() {
-    if (_hasRegistered || !Storage) {
+    if (_hasRegistered || !_storage) {
         return _hasRegistered.value_or(false);
     }
-    if (!Storage->Has(UserHasRegisteredStorageKey)) {
+    if (!_storage->Has(UserHasRegisteredStorageKey)) {
         _hasRegistered = false;
     } else if (const Ref<Attr> stored = TryLoad(UserHasRegisteredStorageKey); stored && stored->IsValue()) {
         _hasRegistered = stored->AsValue()->ToBool();
     } else {
-        SetHasRegistered(Storage->Has(UserIdStorageKey));
+        SetHasRegistered(_storage->Has(UserIdStorageKey));
     }
     return *_hasRegistered;
 }
@@ -99,15 +109,15 @@ void LoginIdentity::Store(const char* key, const Ref<Attr>& value) {
     // What is stored already is not written again: every login confirms the same identity, and a store that cannot
     // take the write (a directory where its file was) would otherwise fail every login of a player that it still
     // knows.
-    if (const Ref<Attr> stored = TryLoad(key); !Storage || (stored && *stored == *value)) {
+    if (const Ref<Attr> stored = TryLoad(key); !_storage || (stored && *stored == *value)) {
         return;
     }
-    Storage->Save(key, value);
+    _storage->Save(key, value);
 }
 
 Ref<Attr> LoginIdentity::TryLoad(const char* key) const {
     try {
-        const Ref<Attr> stored = Storage ? Storage->Load(key) : nullptr;
+        const Ref<Attr> stored = _storage ? _storage->Load(key) : nullptr;
         return Attr::IsNullOrEmpty(stored) ? nullptr : stored;
     } catch (const std::exception&) {
         return nullptr;

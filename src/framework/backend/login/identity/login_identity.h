@@ -35,8 +35,10 @@ public:
     bool HasRegistered();
     void SetHasRegistered(bool registered);
 
-    /// Without storage the identity lives in memory only.
-    Velder::Weak<Attributes::IAttrStorage> Storage;
+    /// Without storage the identity lives in memory only. A storage that keeps secrets apart is told that the token is
+    /// one.
+    void SetStorage(Velder::Weak<Attributes::IAttrStorage> storage);
+
     /// The user that a support session has loaded, or 0.
     std::uint64_t ImpersonatedUserId = 0;
 
@@ -47,6 +49,7 @@ private:
     Velder::Ref<Attributes::Attr> TryLoad(const char* key) const;
     void StoreUserId(std::uint64_t id, bool registered);
 
+    Velder::Weak<Attributes::IAttrStorage> _storage;
     std::uint64_t _userId = 0;
     std::optional<bool> _hasRegistered;
     std::string _securityToken;
