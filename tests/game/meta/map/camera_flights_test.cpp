@@ -663,6 +663,50 @@ TEST_P(IsletBubblesPannedTest, ABubbleThatWouldStandUnderTheBarHides) {
     EXPECT_EQ(Shown(), shownAtFirst) << "back where the view started";
 }
 
+// A view that comes to rest where a bubble's edge meets the screen's foot or the bar's, as a finger or a menu may leave
+// it, keeps the bubble shown or hidden while its bubble breathes: one that hid as its edge breathed out past the foot
+// had shown again as it breathed in, and blinked two or three times in two seconds.
+TEST_P(IsletBubblesPannedTest, ABubbleWhoseEdgeRestsAtTheScreensFootOrTheBarsDoesNotBlink) {
+    LandForThePan();
+    SCOPED_TRACE(Name(shape));
+    const float unitsAPixel = 2 * camera->orthographicSize / static_cast<float>(shape.height);
+    constexpr float kCreep = 0.25f;
+    // Two breaths.
+    constexpr int kHeldFrames = 120;
+    for (const auto& [edge, down] : {std::pair{"the screen's foot", 1.f}, std::pair{"the bar", -1.f}}) {
+        for (const char* islet : kIslets) {
+            const auto pannedBy = [&](float pixels) {
+                eye->SetPosition(start + eye->Up() * (down * pixels * unitsAPixel));
+                RunFrames(1);
+            };
+            pannedBy(0);
+            if (!BubbleOf(islet)->IsShown()) {
+                continue;
+            }
+            float pixels = 0;
+            while (BubbleOf(islet)->IsShown() && pixels < static_cast<float>(shape.height)) {
+                pixels += kCreep;
+                pannedBy(pixels);
+            }
+            ASSERT_FALSE(BubbleOf(islet)->IsShown()) << islet << " never hid at " << edge;
+            for (float at = pixels - 8 * kCreep; at <= pixels + 4 * kCreep; at += kCreep) {
+                pannedBy(at);
+                bool shown = BubbleOf(islet)->IsShown();
+                int changes = 0;
+                for (int frame = 0; frame < kHeldFrames; ++frame) {
+                    RunFrames(1);
+                    changes += BubbleOf(islet)->IsShown() != shown ? 1 : 0;
+                    shown = BubbleOf(islet)->IsShown();
+                }
+                // It may hide once as it first breathes out there, and then stays hidden.
+                EXPECT_LE(changes, 1) << islet << " at rest " << at << " pixels along, by " << edge;
+            }
+        }
+    }
+    eye->SetPosition(start);
+    RunFrames(1);
+}
+
 INSTANTIATE_TEST_SUITE_P(FocusesAndShapes, FocusClearOfTheBarTest,
                          testing::Combine(testing::Range(0, static_cast<int>(std::size(kFocuses))),
                                           testing::ValuesIn(kFocusShapes)),

@@ -207,15 +207,19 @@ void WorldSpaceBillboardController::KeepWholeOnScreen(const Velder::Camera& came
     // Cut at the edge, it would follow what it belongs to out of view: it hides until it can stand whole again.
     constexpr float kCutPixels = 0.5f;
     // It cannot step off its building upwards or downwards: cut at the screen's top or bottom, or partly under the
-    // HUD's bar, it hides too.
+    // HUD's bar, it hides too. Its bubble breathes, its edges moving by a few hundredths of its height: once hidden,
+    // it shows again only where it stands whole by that much, or a view at rest with its edge just there would have it
+    // blink as it breathes.
+    constexpr float kBreathShare = 0.03f;
+    const float room = _shown ? -kCutPixels : std::max(kCutPixels, kBreathShare * (top - bottom));
     const float height = static_cast<float>(Screen::Height());
-    bool cutUpOrDown = bottom < -kCutPixels || top > height + kCutPixels;
+    bool cutUpOrDown = bottom < room || top > height - room;
     if (const Ref<BillboardsController> spawner = Spawner) {
         const Rect bar = spawner->BarOnScreen();
         const float from = left + step;
         const float to = right + step;
-        cutUpOrDown = cutUpOrDown || (bar.width > 0 && bar.height > 0 && top > bar.y + kCutPixels &&
-                                      from < bar.x + bar.width && to > bar.x);
+        cutUpOrDown = cutUpOrDown ||
+                      (bar.width > 0 && bar.height > 0 && top > bar.y - room && from < bar.x + bar.width && to > bar.x);
     }
     Show(std::abs(wanted - step) <= kCutPixels && !cutUpOrDown);
     const Vector3 here = transform->Position();
