@@ -137,6 +137,22 @@ TEST_F(TextTest, CentredLinesEndWithTheirSentenceWhereThatCostsNoLine) {
         << "not ¡Bien! / Las piezas alineadas / desaparecen.";
 }
 
+// A centred text's last word does not stand alone under a full line where the word before it fits beside it:
+// "dragón saldrá del cascarón / allí." reads "dragón saldrá del / cascarón allí.".
+TEST_F(TextTest, ACentredTextsLastWordTakesTheWordBeforeItAlong) {
+    const TextStyle centred{.alignment = TextAnchor::MiddleCenter};
+    const std::string_view hatchery = "Toca la incubadora bajo la flecha para ver tu huevo. Cuando esté listo, tu "
+                                      "nuevo dragón saldrá del cascarón allí.";
+    const std::u32string letters = Letters(hatchery);
+    const int there = static_cast<int>(letters.find(U"allí"));
+    const int before = static_cast<int>(letters.find(U"cascarón"));
+    for (const float width : {375.0f, 385.0f, 395.0f, 315.0f}) {
+        const TextLayout layout(hatchery, centred, {0, 0, width, 400});
+        EXPECT_EQ(layout.Caret(there).y, layout.Caret(before).y) << "in " << width;
+        EXPECT_LE(layout.Size().x, width + 0.01f) << "in " << width;
+    }
+}
+
 // A name too long for one line, as an island's over its lock, takes a box a little wider where that parts it better,
 // "Alturas / de la Tormenta" rather than "Alturas de / la Tormenta", and keeps its box where no wider one within reach
 // does.

@@ -272,6 +272,14 @@ bool TextLayout::Fits(const Rect& box, float scale) {
 }
 
 bool TextLayout::BreakLines(float width) {
+    const bool wordsAreWhole = BreakWell(width);
+    if (AnchorAcross(_style.alignment) == 0.5f) {
+        TakeDownTheWordBeforeALoneOne(width);
+    }
+    return wordsAreWhole;
+}
+
+bool TextLayout::BreakWell(float width) {
     // Centred lines, each read as a whole, read best where a line ends with its sentence: "¡Fíjate, un huevo! / Te
     // espera en la incubadora." rather than "¡Fíjate, un huevo! Te espera / en la incubadora.".
     const bool centred = AnchorAcross(_style.alignment) == 0.5f;
@@ -296,6 +304,54 @@ bool TextLayout::BreakLines(float width) {
         return keptWordsAreWhole;
     }
     return BreakLines(width, {}, preferred);
+}
+
+void TextLayout::TakeDownTheWordBeforeALoneOne(float width) {
+    // "dragón saldrá del cascarón / allí." leaves its last word alone under a full line; "dragón saldrá del / cascarón
+    // allí." reads as one. The word goes down where the last line holds the two and its line may end before it.
+    const std::size_t count = _lines.size();
+    if (count < 2 || !_style.wrap || !EndsWithALoneWord()) {
+        return;
+    }
+    const Line above = _lines[count - 2];
+    const Line last = _lines.back();
+    // A line that the text itself ends stays as it is.
+    if (above.end <= above.first || _cells[above.end - 1].character.codePoint == '\n') {
+        return;
+    }
+    int start = above.end;
+    while (start > above.first && IsBlank(_cells[start - 1].character)) {
+        --start;
+    }
+    while (start > above.first && !IsBlank(_cells[start - 1].character)) {
+        --start;
+    }
+    if (start <= above.first || _cells[start - 1].breakCost != BreakCost::Free || _cells[above.end - 1].endsASentence) {
+        return;
+    }
+    float pen = 0;
+    for (int index = start; index < last.end; ++index) {
+        pen += (_cells[index].width + (index > start ? _cells[index].kerning : 0)) * _scale;
+    }
+    if (pen > width + kSlack) {
+        return;
+    }
+    _breakCosts -= static_cast<int>(_cells[above.end - 1].breakCost);
+    _lines.resize(count - 2);
+    _lines.push_back(MakeLine(above.first, start));
+    _lines.push_back(MakeLine(start, last.end));
+}
+
+bool TextLayout::EndsWithALoneWord() const {
+    if (_lines.size() < 2) {
+        return false;
+    }
+    const Line& last = _lines.back();
+    int words = 0;
+    for (int index = last.first; index < last.end; ++index) {
+        words += !IsBlank(_cells[index].character) && (index == last.first || IsBlank(_cells[index - 1].character));
+    }
+    return words == 1;
 }
 
 bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferred) {

@@ -88,6 +88,12 @@ private:
     bool Fits(const Rect& box, float scale);
     /// Returns false when a word or a duration had to be broken.
     bool BreakLines(float width);
+    /// Breaks the lines as well as the preferences allow without costing a line.
+    bool BreakWell(float width);
+    /// Where centred lines end with a word alone, the word before it goes down to it, if both fit there.
+    void TakeDownTheWordBeforeALoneOne(float width);
+    /// Whether the last of several lines holds one word alone.
+    bool EndsWithALoneWord() const;
     /// One breaking into lines with these preferences; `preferred` says whether a line ended earlier for one.
     bool BreakLines(float width, Preferences preferences, bool& preferred);
     /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
