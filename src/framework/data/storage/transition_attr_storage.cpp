@@ -116,6 +116,7 @@ Ref<Attr> TransitionAttrStorage::LoadSecret(const std::string& key) {
         return sealed;
     }
     if (damage) {
+        Debug::LogWarning("The stored value '" + key + "' is damaged, and so is its sealed copy or it has none");
         std::rethrow_exception(damage);
     }
     if (!Attr::IsNullOrEmpty(value)) {
