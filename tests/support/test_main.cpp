@@ -19,6 +19,13 @@ namespace {
 /// As long as CTest gives a test before it stops it.
 constexpr int kTestSeconds = ZARN_TEST_TIMEOUT_SECONDS;
 
+/// Asks a test's own process to end with `kSkippedStatus` when its test skipped itself, so that the selection that
+/// started it counts it as skipped rather than passed.
+constexpr std::string_view kTellSkipped = "--tell-skipped";
+constexpr int kSkippedStatus = 77;
+
+enum class Outcome { Passed, Skipped, Failed };
+
 /// Waits for the child for at most `seconds`; says whether it ended, with its status.
 bool WaitFor(pid_t child, int seconds, int& status) {
     const int handle = static_cast<int>(syscall(SYS_pidfd_open, child, 0));
@@ -56,17 +63,18 @@ public:
             }
         }
         std::mt19937 order(static_cast<std::mt19937::result_type>(unit.random_seed()));
-        int failed = 0;
+        int counts[3] = {};
         for (int round = 0; round < repeat; ++round) {
             if (GTEST_FLAG_GET(shuffle)) {
                 std::ranges::shuffle(tests, order);
             }
             for (const std::string& test : tests) {
-                failed += !PassesAlone(test);
+                ++counts[static_cast<int>(RunAlone(test))];
             }
         }
-        const int runs = static_cast<int>(tests.size()) * repeat;
-        std::printf("%d passed, %d failed\n", runs - failed, failed);
+        const int failed = counts[static_cast<int>(Outcome::Failed)];
+        std::printf("%d passed, %d failed, %d skipped\n", counts[static_cast<int>(Outcome::Passed)], failed,
+                    counts[static_cast<int>(Outcome::Skipped)]);
         std::exit(failed > 0);
     }
 
@@ -88,7 +96,7 @@ private:
 
     /// Prints the test's output only when it fails. Like CTest, it gives the test no input, and stops it when it
     /// outlasts CTest's limit.
-    static bool PassesAlone(const std::string& test) {
+    static Outcome RunAlone(const std::string& test) {
         std::FILE* output = std::tmpfile();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
@@ -99,7 +107,8 @@ private:
         std::string program = "/proc/self/exe";
         std::string filter = "--gtest_filter=" + test;
         std::string brief = "--gtest_brief=1";
-        char* arguments[] = {program.data(), filter.data(), brief.data(), nullptr};
+        std::string tellSkipped(kTellSkipped);
+        char* arguments[] = {program.data(), filter.data(), brief.data(), tellSkipped.data(), nullptr};
         pid_t child = 0;
         int status = -1;
         bool ended = true;
@@ -113,7 +122,8 @@ private:
         }
         posix_spawn_file_actions_destroy(&actions);
 
-        if (status != 0) {
+        const bool skipped = ended && WIFEXITED(status) && WEXITSTATUS(status) == kSkippedStatus;
+        if (status != 0 && !skipped) {
             std::rewind(output);
             for (int character; (character = std::fgetc(output)) != EOF;) {
                 std::putchar(character);
@@ -125,7 +135,10 @@ private:
             }
         }
         std::fclose(output);
-        return status == 0;
+        if (skipped) {
+            return Outcome::Skipped;
+        }
+        return status == 0 ? Outcome::Passed : Outcome::Failed;
     }
 };
 
@@ -133,6 +146,11 @@ private:
 
 int main(int argc, char** argv) {
     testing::InitGoogleTest(&argc, argv);
+    const bool tellSkipped = std::find(argv + 1, argv + argc, kTellSkipped) != argv + argc;
     testing::AddGlobalTestEnvironment(new Selection);
-    return RUN_ALL_TESTS();
+    const int status = RUN_ALL_TESTS();
+    if (tellSkipped && status == 0 && testing::UnitTest::GetInstance()->skipped_test_count() > 0) {
+        return kSkippedStatus;
+    }
+    return status;
 }

@@ -25,6 +25,13 @@ TEST(RunnerProbe, FailsWhenAsked) {
     EXPECT_FALSE(AskedToFail()) << "asked to fail";
 }
 
+// Apart from the others, so that the shards of `RunnerProbe.*` stay as they are.
+TEST(SkippingProbe, SkipsWhenAsked) {
+    if (std::getenv("ZARN_SKIP_THE_PROBE") != nullptr) {
+        GTEST_SKIP() << "asked to skip";
+    }
+}
+
 // A selection that is split into shards runs each shard's tests, each in a process of its own, whichever shard it is.
 TEST(TestRunner, EachShardRunsItsOwnTestsInProcessesOfTheirOwn) {
     int passed = 0;
@@ -43,4 +50,13 @@ TEST(TestRunner, EachShardRunsItsOwnTestsInProcessesOfTheirOwn) {
     }
     EXPECT_EQ(passed, 3);
     EXPECT_EQ(failed, 1);
+}
+
+// A test that skips itself is counted as skipped, and a selection with nothing failed still passes.
+TEST(TestRunner, ASkippedTestIsCountedAsSkipped) {
+    const Testing::ProgramOutput run =
+        Testing::RunCommand("ZARN_SKIP_THE_PROBE=1 /proc/" + std::to_string(getpid()) +
+                            "/exe --gtest_filter='RunnerProbe.Passes:SkippingProbe.*' 2>&1");
+    EXPECT_NE(run.printed.find("1 passed, 0 failed, 1 skipped"), std::string::npos) << run.printed;
+    EXPECT_EQ(run.status, 0) << run.printed;
 }
