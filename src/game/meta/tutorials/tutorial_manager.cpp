@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
 #include "engine/core/text/format.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
@@ -376,6 +377,9 @@ void TutorialManager::NextStep() {
 
 void TutorialManager::CompleteTutorial(std::string name) {
     CloseScreens();
+    // The mentor's portrait and the lesson's pictures are not the map's: what the map does not draw again leaves the
+    // device, where it stayed until the next change of scene.
+    Graphics::LetGoOfPicturesLeftBehind();
     const Ref<TutorialTriggerTypeModel> trigger =
         _tutorialsConfig ? _tutorialsConfig->GetTutorialByName(name) : nullptr;
     if (trigger && _tutorialModel) {

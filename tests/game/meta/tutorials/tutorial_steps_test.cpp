@@ -1,10 +1,15 @@
 #include "../../languages.h"
 #include "../dragons/dragon_hub_test.h"
+#include "engine/assets/resources.h"
+#include "engine/render/graphics.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/events/raycasters/graphic_raycaster.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/window/offscreen_context.h"
 #include "framework/device/locale/localization.h"
 #include "framework/scriptevents/typed/i_event_dispatcher.h"
 #include "game/match3/popups/open_match3_info_popup.h"
@@ -498,14 +503,17 @@ protected:
             {"tutorial_step_tab": "popup", "persist_id": 4, "enabled": true, "level_triggered_startlevel_popup": 5},
             {"tutorial_step_tab": "mission", "persist_id": 5, "enabled": true, "level_triggered_after_mission": 99999},
             {"tutorial_step_tab": "again", "persist_id": 1000, "enabled": true, "trigger_after_cutscene": "intro"},
-            {"tutorial_step_tab": "named", "persist_id": 6, "enabled": true}])"));
+            {"tutorial_step_tab": "named", "persist_id": 6, "enabled": true},
+            {"tutorial_step_tab": "mentor", "persist_id": 7, "enabled": true}])"));
         config->TutorialSteps = TutorialsTypeModelParser().Parse(JsonValue(R"([
             {"id": 10, "tutorial_type": "map", "step_type": "end_tutorial", "enabled": false},
             {"id": 11, "tutorial_type": "map", "step_type": "wait_time", "enabled": true},
             {"id": 20, "tutorial_type": "map_too", "step_type": "wait_time", "enabled": true},
             {"id": 30, "tutorial_type": "popup", "step_type": "wait_time", "enabled": true},
             {"id": 40, "tutorial_type": "again", "step_type": "end_tutorial", "enabled": true},
-            {"id": 50, "tutorial_type": "named", "step_type": "wait_time", "enabled": true}])"));
+            {"id": 50, "tutorial_type": "named", "step_type": "wait_time", "enabled": true},
+            {"id": 60, "tutorial_type": "mentor", "step_type": "show_mentor", "text_mentor": "LID_TUT_WELCOME_1",
+             "enabled": true}])"));
         using Tessaro::Dependency::Services;
         tutorials = Make<TutorialManager>(config, hub, stack, hub->TrackManager,
                                           Services::Resolve<Tessaro::Locale::Localization>(), hub->GameLoader,
@@ -573,6 +581,29 @@ TEST_F(TutorialTriggersTest, NamedAndRepeatingRowsAndWhetherARowIsEnabled) {
     EXPECT_TRUE(tutorials->IsTutorialEnabled(6));
     EXPECT_FALSE(tutorials->IsTutorialEnabled(1));
     EXPECT_FALSE(tutorials->IsTutorialEnabled(77));
+}
+
+// The mentor's portrait is the lesson's, not the map's: once the lesson is over it leaves the device, where it stayed
+// until the next change of scene.
+TEST_F(TutorialTriggersTest, TheMentorsPortraitLeavesTheDeviceWithItsLesson) {
+    OffscreenContext::Ensure();
+    const auto drawFrames = [&] {
+        for (int frame = 0; frame < 3; ++frame) {
+            RunFrames(1);
+            Graphics::CaptureFrame();
+        }
+    };
+    const Ref<Texture> portrait = Resources::Load<Sprite>("Portraits/Orin/neutral")->GetTexture();
+    ASSERT_TRUE(tutorials->CheckSpecificTutorial("mentor"));
+    tutorials->Update(0.1f);
+    drawFrames();
+    ASSERT_GT(portrait->LevelsOnDevice(), 0);
+
+    FindObjectOfType<TutorialScreenView>()->TapSkip();
+    tutorials->Update(0.1f);
+    ASSERT_TRUE(tutorials->IsTutorialCompleted(7));
+    drawFrames();
+    EXPECT_EQ(portrait->LevelsOnDevice(), 0);
 }
 
 TEST_F(TutorialTriggersTest, AMapStartAfterLivesRanOutOpensTheLivesPopupOnlyWhenNoTutorialStarts) {
