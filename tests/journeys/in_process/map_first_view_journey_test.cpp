@@ -1285,6 +1285,100 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneOnFrostpeakJourney,
 
 namespace {
 
+/// A keeper whom the story's leg left after the portal, back on Frostpeak, with the stars that the shrine's mission
+/// asks for and every life.
+std::string AKeeperBeforeTheShrine(const fs::path& directory) {
+    std::string player = InProcessJourney::Read(fs::path(STORY_LEGS) / "after_the_portal.json");
+    player = std::regex_replace(player, std::regex(R"re("s":\d+)re"), R"("s":60)");
+    player = std::regex_replace(player, std::regex(R"re("l":\d+)re"), R"("l":5)");
+    const fs::path file = directory / "before_the_shrine.json";
+    std::ofstream(file) << player;
+    return file.string();
+}
+
+} // namespace
+
+class StoryShrineCutsceneJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
+
+// The snow shrine stands at Frostpeak's side: its cutscene's first line shows the whole island around it on every
+// shape, the cast's line over it. A phone held upright, its view held to the width of the framed picture's height,
+// had cut the island's far third away, the tower and the windmill with it.
+TEST_P(StoryShrineCutsceneJourney, ShowsFrostpeakWholeAroundTheShrine) {
+    const Vector2 shape = GetParam();
+    windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
+    GameDriver& game = Start("narrative", AKeeperBeforeTheShrine(GameDirectory().parent_path()));
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    game.Tap("DragonButton");
+    game.Tap("mission_button_10");
+    game.WaitForLine();
+    game.Run(1);
+    const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
+    const Rect frostpeak = StoryIslandOnScreen(3);
+    EXPECT_EQ(screen.Intersection(frostpeak), frostpeak)
+        << "Frostpeak at " << Testing::Describe(frostpeak) << " at " << Testing::ShapeName(shape);
+    // No smaller for it than about half the screen's shorter side.
+    EXPECT_GE(frostpeak.width, 0.45f * std::min(Screen::Size().x, Screen::Size().y)) << Testing::ShapeName(shape);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoryShrineCutsceneJourney,
+                         ::testing::Values(Vector2{720, 1280}, Vector2{1080, 2340}, Vector2{1536, 2048},
+                                           Vector2{900, 900}, Vector2{1024, 768}, Vector2{1280, 720},
+                                           Vector2{2560, 1080}),
+                         ScreenName);
+
+namespace {
+
+struct TurnedKeeper {
+    std::pair<int, int> start;
+    std::pair<int, int> turned;
+};
+
+std::string TurnName(const ::testing::TestParamInfo<TurnedKeeper>& info) {
+    const auto& [start, turned] = info.param;
+    return std::to_string(start.first) + "x" + std::to_string(start.second) + "_to_" + std::to_string(turned.first) +
+           "x" + std::to_string(turned.second);
+}
+
+} // namespace
+
+class StoryTurnedReturningKeeperJourney : public InProcessJourney,
+                                          public ::testing::WithParamInterface<TurnedKeeper> {};
+
+// A keeper back on Frostpeak who turns the window before touching the map sees what a start at the new shape shows:
+// the snowy island whole, and, turned back, the very view that the map opened on. Kept by the framing's shift alone,
+// the view taken along the row across had stood the island cut at an upright phone's right edge.
+TEST_P(StoryTurnedReturningKeeperJourney, LandsWhereAStartAtTheNewShapeDoes) {
+    const auto [start, turned] = GetParam();
+    windowSize = {start.first, start.second};
+    GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_portal.json").string());
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    const CameraView opened = CameraView::Now();
+    const std::string at = " turned from " + Testing::ShapeName(Screen::Size()) + " to " +
+                           std::to_string(turned.first) + "x" + std::to_string(turned.second);
+    Screen::SetResolution(turned.first, turned.second);
+    game.Run(0.5f);
+    const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
+    const Rect frostpeak = StoryIslandOnScreen(3);
+    EXPECT_EQ(screen.Intersection(frostpeak), frostpeak) << "Frostpeak at " << Testing::Describe(frostpeak) << at;
+    Screen::SetResolution(start.first, start.second);
+    game.Run(0.5f);
+    EXPECT_TRUE(opened.IsNow()) << "moved " << opened.DistanceNow() << " from the view it opened on, size "
+                                << CameraView::Now().size << " for " << opened.size << at << " and back";
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Shapes, StoryTurnedReturningKeeperJourney,
+    ::testing::Values(TurnedKeeper{{1280, 720}, {1080, 2340}}, TurnedKeeper{{1080, 2340}, {1280, 720}},
+                      TurnedKeeper{{1280, 720}, {720, 1280}}, TurnedKeeper{{720, 1280}, {1536, 2048}},
+                      TurnedKeeper{{1536, 2048}, {2560, 1080}}, TurnedKeeper{{1024, 768}, {1080, 2340}}),
+    TurnName);
+
+namespace {
+
 /// The islands that the dragons map opens on as they show on the screen, with their signs, buildings, dragons and
 /// bubbles; the hatchery's islet behind them apart, with its bubble.
 struct OpeningIslands {

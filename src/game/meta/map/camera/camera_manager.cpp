@@ -196,8 +196,10 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
         return WideFraming(aspect);
     }
     if (_squareUpright && _subjectReach > 0 && _framedSize > 0) {
-        // The framed shape keeps its picture as it stands.
-        const float farthest = _framedAspect / std::max(aspect, 1.f);
+        // The framed shape keeps its picture as it stands. Upright the view stands as far back as the island asks, up
+        // to the framed picture's whole width: a phone's narrow view, held to the framed height's width, showed a
+        // building at the island's side with the island's far third cut away.
+        const float farthest = _framedAspect / aspect;
         const float nearest = _framedAspect - aspect < kFramedShapeTolerance ? farthest : 1.f;
         return {std::clamp(_subjectReach / (_framedSize * aspect), nearest, farthest), 0, 0};
     }
@@ -484,6 +486,16 @@ void CameraManager::Reframe(bool staysPut) {
     }
     const Ref<Transform> transform = cameraObject->GetTransform();
     const Ref<Camera> camera = cameraObject->GetComponent<Camera>();
+    // The view that the map opened on along its row, still untouched, opens so again on the new shape, as a start on
+    // that shape does: kept by the framing's shift alone, a view taken across would cut the island at an upright
+    // screen's side.
+    const bool onOpening = !staysPut && _openedShowing && !_transitionCoroutine.IsRunning() && !_heldCloseUp &&
+                           (transform->Position() - _openedShowing->position).Magnitude() <= kStillDistance &&
+                           std::abs(camera->orthographicSize - _openedShowing->size) <= kStillDistance;
+    if (!onOpening) {
+        _openedShowing.reset();
+        _openingIslandsShown.clear();
+    }
     if (_heldCloseUp && ((transform->Position() - _heldCloseUp->target).Magnitude() > kStillDistance ||
                          std::abs(camera->orthographicSize - _heldCloseUp->size) > kStillDistance)) {
         _heldCloseUp.reset();
@@ -529,6 +541,9 @@ void CameraManager::Reframe(bool staysPut) {
     if (_flight.subject) {
         MeasureLowest(_flight);
         AimAtSubject(_flight);
+    }
+    if (onOpening) {
+        ShowOpening();
     }
 }
 
@@ -868,8 +883,16 @@ void CameraManager::OpenShowing(const std::vector<Bounds>& islands) {
     if (!_openedOnSavedPose || !cameraObject || InTransition()) {
         return;
     }
-    const View view = OwnViewShowing(islands);
+    _openingIslandsShown = islands;
+    _openingLookedAt = cameraObject->GetTransform()->Position();
+    ShowOpening();
+}
+
+void CameraManager::ShowOpening() {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    const View view = cameraObject ? OwnViewShowing(_openingIslandsShown, _openingLookedAt) : View{};
     if (view.size <= 0) {
+        _openedShowing.reset();
         return;
     }
     const Ref<Transform> transform = cameraObject->GetTransform();
@@ -880,9 +903,11 @@ void CameraManager::OpenShowing(const std::vector<Bounds>& islands) {
     camera->orthographicSize = view.size * (_framing.widening / view.framing.widening);
     _heldCloseUp.reset();
     _usualView = CurrentView();
+    _openedShowing = _usualView;
 }
 
-CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& islands) const {
+CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& islands,
+                                                  std::optional<Vector3> lookingAt) const {
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     if (_ownView.size <= 0 || !cameraObject || islands.empty()) {
         return _ownView;
@@ -895,7 +920,7 @@ CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& isl
     const float half = _ownView.size * (_framing.widening / _ownView.framing.widening) * Screen::Aspect();
     const float own = Vector3::Dot(_ownView.position + refit, right);
     // The island that the camera looks at: the one under the middle of the view, or else the nearest to it.
-    const float looking = Vector3::Dot(transform->Position(), right);
+    const float looking = Vector3::Dot(lookingAt.value_or(transform->Position()), right);
     std::vector<Vector2> spans;
     for (const Bounds& island : islands) {
         spans.push_back(SpanAlong(island, right));

@@ -72,10 +72,11 @@ public:
     /// square screen shows them, where the whole framed width would lose them in sky. With a `subjectReach`, how far
     /// along the view's width from its middle what the cutscene shows reaches, in world units, a screen narrower than
     /// the framed shape shows the framed height, as the framed shape does, wherever that leaves the subject whole, and
-    /// otherwise stands as far back as shows it whole, though never farther back than without one: a square or 4:3
+    /// otherwise stands as far back as shows it whole, though never wider than the framed picture: a square or 4:3
     /// screen then shows the island that the cutscene plays on as large as it has room for, rather than the framed
-    /// picture's width with the islands beside it cut at its sides. The framed shape and wider ones show what they
-    /// did. The change of framing applies at once.
+    /// picture's width with the islands beside it cut at its sides, and a phone held upright shows whole the island
+    /// of a building that stands at its side. The framed shape and wider ones show what they did. The change of
+    /// framing applies at once.
     void SetSquareUpright(bool square, float subjectReach = 0);
     /// The orthographic size that shows, on the screen as it is now, what `framedSize` shows on the screen that the
     /// map was framed for: as much of the world's width on a narrower screen, as much of its height on a wider one.
@@ -232,8 +233,13 @@ private:
     /// fits to the framed one.
     float SubjectSize(float size, Velder::Vector3 position, const Velder::Bounds& subject) const;
     void OnEndTransition(bool sendCallback);
-    /// The map's own view taken along its row as `ReturnToOwnViewShowing` takes it.
-    View OwnViewShowing(const std::vector<Velder::Bounds>& islands) const;
+    /// The map's own view taken along its row as `ReturnToOwnViewShowing` takes it, to the island under
+    /// `lookingAt`, or under the camera where unset.
+    View OwnViewShowing(const std::vector<Velder::Bounds>& islands,
+                        std::optional<Velder::Vector3> lookingAt = {}) const;
+    /// Stands on the map's own view taken along its row to the island that the map opened looking at, for the screen's
+    /// shape now.
+    void ShowOpening();
 
     Velder::Ref<Tessaro::EventSystems::ActionEventSystem> _actionEventSystem;
     Velder::Ref<Velder::VelderEntity> _initialCameraObject;
@@ -251,6 +257,11 @@ private:
     View _ownView;
     /// The map opened where a cutscene left the camera, which keeps that pose as it is.
     bool _openedOnSavedPose = false;
+    /// Where the map opened on a view taken along its row to an island (`OpenShowing`): the islands, where the saved
+    /// pose looked, and the view that it stands on, while the camera holds it.
+    std::vector<Velder::Bounds> _openingIslandsShown;
+    Velder::Vector3 _openingLookedAt;
+    std::optional<View> _openedShowing;
     /// Where the running flight goes. A flight back to a view goes where the framing moves that view; any other keeps
     /// its point on the view's axis.
     struct Flight {
