@@ -508,13 +508,23 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
 
 void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubble, std::vector<Rect>& points) {
     const Vector2 to = him.Center();
-    const float length = (to - from).Magnitude();
+    const Vector2 towards = to - from;
+    const float length = towards.Magnitude();
+    // Drawn for each of thousands of places tried: the rectangles' edges are worked out once.
+    const auto within = [](const Rect& area) {
+        return [x = area.x, y = area.y, xMax = area.XMax(), yMax = area.YMax()](Vector2 point) {
+            return point.x >= x && point.x < xMax && point.y >= y && point.y < yMax;
+        };
+    };
+    const auto onHim = within(him);
+    const auto onTheBubble = within(bubble);
+    points.reserve(points.size() + static_cast<std::size_t>(std::max(length / kSightStep, 0.f)) + 1);
     for (float along = kSightStep; along < length; along += kSightStep) {
-        const Vector2 point = from + (to - from) * (along / length);
-        if (him.Contains(point)) {
+        const Vector2 point = from + towards * (along / length);
+        if (onHim(point)) {
             break;
         }
-        if (!bubble.Contains(point)) {
+        if (!onTheBubble(point)) {
             points.push_back({point.x - kSightPoint / 2, point.y - kSightPoint / 2, kSightPoint, kSightPoint});
         }
     }
@@ -532,22 +542,46 @@ int SpeechBubble::TakeShape(int shape) {
         }
         text->SetOffsetMin(_textMargins.first);
         text->SetOffsetMax(_textMargins.second);
-        return LinesIn(_frameSize.x - _textMargins.first.x + _textMargins.second.x);
+        return MeasuredShape(0).lines;
     }
-    // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
-    // narrower one as high as its lines take it.
-    const bool lower = shape <= kLowerFrames;
-    const float width =
-        lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
-              : _frameSize.x * (kWidestTallerFrame - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
-    const float across = width - _textMargins.first.x + _textMargins.second.x;
-    const float lines = TextLayout::Measure(label->Text(), label->Style(), across).y;
-    const float needed = std::ceil(lines) + kLowerFrameTop + kLowerFrameBottom;
-    const float height = lower ? std::min(_frameSize.y, needed) : needed;
-    frame->SetSizeDelta({width, height});
+    const ShapeMeasure measure = MeasuredShape(shape);
+    frame->SetSizeDelta(measure.size);
     text->SetOffsetMin({_textMargins.first.x, kLowerFrameBottom});
     text->SetOffsetMax({_textMargins.second.x, -kLowerFrameTop});
-    return LinesIn(across);
+    return measure.lines;
+}
+
+SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
+    // A line is laid out in each shape for each height of the speaker and each way of standing the frame: it is laid
+    // out once in each.
+    if (label->Text() != _measuredText) {
+        _measuredShapes.clear();
+        _measuredText = label->Text();
+    }
+    const auto index = static_cast<std::size_t>(shape);
+    if (index < _measuredShapes.size() && _measuredShapes[index]) {
+        return *_measuredShapes[index];
+    }
+    ShapeMeasure measure;
+    if (shape == 0) {
+        measure = {_frameSize, LinesIn(_frameSize.x - _textMargins.first.x + _textMargins.second.x)};
+    } else {
+        // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
+        // narrower one as high as its lines take it.
+        const bool lower = shape <= kLowerFrames;
+        const float width =
+            lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
+                  : _frameSize.x * (kWidestTallerFrame - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
+        const float across = width - _textMargins.first.x + _textMargins.second.x;
+        const float lines = TextLayout::Measure(label->Text(), label->Style(), across).y;
+        const float needed = std::ceil(lines) + kLowerFrameTop + kLowerFrameBottom;
+        measure = {{width, lower ? std::min(_frameSize.y, needed) : needed}, LinesIn(across)};
+    }
+    if (index >= _measuredShapes.size()) {
+        _measuredShapes.resize(index + 1);
+    }
+    _measuredShapes[index] = measure;
+    return measure;
 }
 
 int SpeechBubble::LinesIn(float width) const {
@@ -661,6 +695,8 @@ void SpeechBubble::Place() {
         return;
     }
     _placedWidth = own->Size().x;
+    // The line's style may have changed with the screen or the language since it was last laid out.
+    _measuredShapes.clear();
     TakeShape(0);
     // The speaker may stand in the other corner, where his own has no room for him: he is stood first in the corner
     // that the screen gives him now.

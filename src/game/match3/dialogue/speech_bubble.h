@@ -7,6 +7,7 @@
 #include "game/match3/mentor/character_actions.h"
 
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -110,6 +111,13 @@ private:
     /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame, or a narrower
     /// one, just high enough for the line; tells how many lines the line runs to in it.
     int TakeShape(int shape);
+    /// The size of the frame in a shape and how many lines the line runs to in it.
+    struct ShapeMeasure {
+        Velder::Vector2 size;
+        int lines = 0;
+    };
+    /// Lays the line out in that shape, once for each line placed.
+    ShapeMeasure MeasuredShape(int shape);
     /// Adds to `points` small squares along the line from the spike to the speaker's middle, on the screen, outside the
     /// frame and short of the speaker: what the spike points across.
     static void AddSightLine(Velder::Vector2 from, const Velder::Rect& him, const Velder::Rect& bubble,
@@ -146,6 +154,9 @@ private:
     float _speakerShare = 1;
     /// Whether a frame whose spike stands far from the speaker counts as covering him, while it is placed.
     bool _keepNearTheSpeaker = false;
+    /// The shapes that the line has been laid out in, by shape, and the line laid out.
+    std::vector<std::optional<ShapeMeasure>> _measuredShapes;
+    std::string _measuredText;
     /// What the frame was last kept clear of.
     std::vector<Velder::Rect> _keptClearOf;
 };

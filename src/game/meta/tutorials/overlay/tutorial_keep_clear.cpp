@@ -13,6 +13,7 @@
 #include "game/meta/widgets/ui_3d_placement.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Velder;
 
@@ -139,22 +140,107 @@ std::vector<Rect> TutorialKeepClear::MarkedAreas(const Ref<Transform>& within) {
     return areas;
 }
 
-float AreaCovered(const std::vector<Rect>& parts, const std::vector<Rect>& areas) {
-    float covered = 0;
-    for (const Rect& part : parts) {
-        for (const Rect& area : areas) {
-            if (part.Overlaps(area)) {
-                const Rect both = part.Intersection(area);
-                covered += both.width * both.height;
+namespace {
+
+/// A rectangle's edges, worked out once for the many sums that it takes part in.
+struct Edges {
+    float x = 0;
+    float y = 0;
+    float xMax = 0;
+    float yMax = 0;
+};
+
+Edges EdgesOf(const Rect& area) {
+    return {area.x, area.y, area.XMax(), area.YMax()};
+}
+
+std::vector<Edges> EdgesOf(const std::vector<Rect>& areas) {
+    std::vector<Edges> edges;
+    edges.reserve(areas.size());
+    for (const Rect& area : areas) {
+        edges.push_back(EdgesOf(area));
+    }
+    return edges;
+}
+
+/// The areas that something may cover, and for each band of the screen's height those that reach into it, in their
+/// order: what a small part within one band covers is summed over that band's alone, the others covering none of it.
+/// The sight lines of a speech bubble are many such parts.
+class AreasByBand {
+public:
+    AreasByBand(const std::vector<Rect>& areas, float height) : _all(EdgesOf(areas)), _bandHeight(height / kBands) {
+        if (!(_bandHeight > 0)) {
+            return;
+        }
+        _bands.resize(kBands);
+        for (const Edges& area : _all) {
+            // A pixel beyond its edges, so that no rounding of the division leaves out an area that overlaps.
+            const float low = std::max(std::floor((area.y - 1) / _bandHeight), 0.f);
+            const float high = std::min(std::floor((area.yMax + 1) / _bandHeight), static_cast<float>(kBands - 1));
+            for (float band = low; band <= high; ++band) {
+                _bands[static_cast<std::size_t>(band)].push_back(area);
             }
         }
     }
-    return covered;
+
+    /// As `AreaCovered`, summed in the same order, but given up as soon as the sum so far is `enough` by the test
+    /// given: the whole sum would be too, as no part covers less than nothing.
+    template <typename Enough>
+    float CoveredUntil(const std::vector<Rect>& parts, const Enough& enough) const {
+        float covered = 0;
+        for (const Rect& part : parts) {
+            const Edges own = EdgesOf(part);
+            for (const Edges& area : Near(own)) {
+                // Where they overlap, and how much, as `Rect::Overlaps` and `Rect::Intersection` tell it.
+                if (area.xMax > own.x && area.x < own.xMax && area.yMax > own.y && area.y < own.yMax) {
+                    const float x = std::max(own.x, area.x);
+                    const float y = std::max(own.y, area.y);
+                    const float width = std::max(x, std::min(own.xMax, area.xMax)) - x;
+                    const float height = std::max(y, std::min(own.yMax, area.yMax)) - y;
+                    covered += width * height;
+                    if (enough(covered)) {
+                        return covered;
+                    }
+                }
+            }
+        }
+        return covered;
+    }
+
+    float Covered(const std::vector<Rect>& parts) const {
+        return CoveredUntil(parts, [](float) { return false; });
+    }
+
+private:
+    static constexpr int kBands = 32;
+
+    /// The areas that may overlap a part: its band's, where it lies within one, else all.
+    const std::vector<Edges>& Near(const Edges& part) const {
+        if (_bands.empty()) {
+            return _all;
+        }
+        const float band = std::floor(part.y / _bandHeight);
+        if (!(band >= 0 && band < kBands) || std::floor(part.yMax / _bandHeight) != band) {
+            return _all;
+        }
+        return _bands[static_cast<std::size_t>(band)];
+    }
+
+    std::vector<Edges> _all;
+    float _bandHeight = 0;
+    std::vector<std::vector<Edges>> _bands;
+};
+
+} // namespace
+
+float AreaCovered(const std::vector<Rect>& parts, const std::vector<Rect>& areas) {
+    return AreasByBand(areas, 0).Covered(parts);
 }
 
 Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const StandAt& standAt,
                           const Outline& outline) {
-    const float atTheStart = AreaCovered(standAt(start), areas);
+    const AreasByBand byBand(areas, Screen::Size().y);
+    const float atTheStart = byBand.Covered(standAt(start));
     if (atTheStart < kCoverNoticed) {
         return start;
     }
@@ -167,30 +253,34 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
     // neither cover less nor stand nearer, isn't stood in full.
     const Rect roomy{screen.x - kOutlineSlack, screen.y - kOutlineSlack, screen.width + 2 * kOutlineSlack,
                      screen.height + 2 * kOutlineSlack};
+    // Hundreds of places are tried, most of them passed over: what they cover is counted only until it is too much.
     const auto consider = [&](Vector2 place) {
         const float distance = ((place - start) * Screen::Size()).Magnitude();
         const bool nearer = distance < bestDistance;
-        float least = 0;
+        const float tooMuch = nearer ? bestCovered + kCoverNoticed : bestCovered - kCoverNoticed;
         if (outline) {
             const Rect first = outline(place);
             if (roomy.Intersection(first) != first) {
                 return;
             }
-            least = std::max(AreaCovered({first}, areas) - kOutlineSlack, 0.f);
-        }
-        if (least >= bestCovered + kCoverNoticed || (!nearer && least >= bestCovered - kCoverNoticed)) {
+            const auto beyondTheSlack = [&](float covered) {
+                return std::max(covered - kOutlineSlack, 0.f) >= tooMuch;
+            };
+            if (beyondTheSlack(byBand.CoveredUntil({first}, beyondTheSlack))) {
+                return;
+            }
+        } else if (0 >= tooMuch) {
             return;
         }
         const std::vector<Rect> parts = standAt(place);
-        if (!std::ranges::all_of(parts, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
+        const float covered = byBand.CoveredUntil(parts, [&](float sum) { return sum >= tooMuch; });
+        if (covered >= tooMuch ||
+            !std::ranges::all_of(parts, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
             return;
         }
-        const float covered = AreaCovered(parts, areas);
-        if (covered < bestCovered - kCoverNoticed || (covered < bestCovered + kCoverNoticed && nearer)) {
-            best = place;
-            bestCovered = covered;
-            bestDistance = distance;
-        }
+        best = place;
+        bestCovered = covered;
+        bestDistance = distance;
     };
     // A grid over the screen, then ever finer steps about the best place on it, down to a pixel: the gap between two
     // things that he must leave in sight can be narrower than the grid's step, and he stands as near the start as they
