@@ -3,8 +3,10 @@
 #include "engine/core/reflection/type_builder.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/button.h"
@@ -91,6 +93,62 @@ TEST_F(DialogViewTest, AVeryLongMessageLeavesTheButtonsOnScreen) {
     Show({"Error", std::string(5000, 'x'), {"Ok"}});
 
     EXPECT_GT(RectTransformUtility::ScreenRect(*RectTransform::Of(VelderEntity::Find("DialogButton0"))).y, 0);
+}
+
+/// Whether the laid-out text's last line holds a single word, under others.
+bool EndsWithALoneWord(const Label& label) {
+    const TextLayout layout = label.Layout();
+    // Carets count characters, not the bytes of their letters.
+    std::vector<int> wordStarts;
+    int index = 0;
+    bool inWord = false;
+    for (const unsigned char byte : label.Text()) {
+        if ((byte & 0xC0) == 0x80) {
+            continue;
+        }
+        const bool blank = byte == ' ' || byte == '\n';
+        if (!blank && !inWord) {
+            wordStarts.push_back(index);
+        }
+        inWord = !blank;
+        ++index;
+    }
+    return layout.LineCount() > 1 && wordStarts.size() > 1 &&
+           layout.Caret(wordStarts.back()).y != layout.Caret(wordStarts[wordStarts.size() - 2]).y;
+}
+
+// A store's sheet shows a product's description above its price and a note: each paragraph breaks on its own as a
+// centred text does, so the description's last word never stands alone under a full line whatever follows it.
+TEST_F(DialogViewTest, EachParagraphOfAMessageBreaksAsACentredTextOfItsOwn) {
+    const std::vector<std::string> descriptions{
+        "200 monedas y vidas ilimitadas durante un tiempo",
+        "800 monedas, potenciadores y vidas ilimitadas durante un tiempo",
+        "200 coins and unlimited lives for a while",
+        "800 coins, boosters and unlimited lives for a while",
+    };
+    for (const float width : {480.0f, 680.0f, 900.0f}) {
+        for (const std::string& description : descriptions) {
+            Show({"Pack",
+                  description + "\n1,99 US$\n\nEsta es una tienda de prueba. No se cobra nada.",
+                  {"Buy", "Cancel"}});
+            const Ref<RectTransform> panel = RectTransform::Of(VelderEntity::Find("SystemDialog/Panel"));
+            panel->SetSizeWithCurrentAnchors(0, width);
+            RunFrames(1);
+            const SCOPED_TRACE(description + " at " + std::to_string(width));
+            ASSERT_TRUE(VelderEntity::Find("Paragraph0"));
+            const Ref<Label> shown = VelderEntity::Find("Paragraph0")->GetComponent<Label>();
+            EXPECT_EQ(shown->Text(), description);
+            EXPECT_FALSE(EndsWithALoneWord(*shown));
+            // It breaks as the text alone would in a box of the same width: balanced, here in three lines at most.
+            const TextLayout alone(description, shown->Style(), shown->GetRectTransform()->GetRect());
+            EXPECT_EQ(shown->Layout().LineCount(), alone.LineCount());
+            EXPECT_LE(alone.LineCount(), 3);
+            EXPECT_EQ(VelderEntity::Find("Paragraph3")->GetComponent<Label>()->Text(),
+                      "Esta es una tienda de prueba. No se cobra nada.");
+            Tap("DialogButton1");
+        }
+    }
+    EXPECT_EQ(answers.size(), 12);
 }
 
 TEST_F(DialogViewTest, TheGameGetsNoTapsUntilTheDialogIsAnswered) {
