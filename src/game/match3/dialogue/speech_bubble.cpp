@@ -317,6 +317,7 @@ void SpeechBubble::KeepClear() {
     // The speaker stands as tall as his corner lets him, and shorter only where no frame finds a clear place above
     // him so: a short figure with the whole line in sight reads better than a tall one whose bubble covers the board.
     const Vector2 start = FramePlaceOnTheView();
+    _clearOfTheBoard.clear();
     std::optional<Fit> best;
     float bestShare = _speakerShare;
     std::optional<Fit> leastOverTheBoard;
@@ -475,8 +476,10 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
         from = start + Vector2{inside.x / pixelsPerView.x, inside.y / pixelsPerView.y};
         atTheStart = StandFrameAt(from);
         if (!overTheBoard) {
-            const Vector2 place = NearestClearPlace(from, areas, standAt, frameAt);
-            const float covered = AreaCovered(standAt(place), areas);
+            const auto [place, covered] = PlaceClearOfTheBoard(shape, from, him, [&] {
+                const Vector2 found = NearestClearPlace(from, areas, standAt, frameAt);
+                return std::pair{found, AreaCovered(standAt(found), areas)};
+            });
             if (!best || covered < best->covered) {
                 best = Fit{shape, place, covered};
             }
@@ -504,6 +507,20 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
         best = Fit{0, start, std::numeric_limits<float>::max()};
     }
     return *best;
+}
+
+std::pair<Vector2, float> SpeechBubble::PlaceClearOfTheBoard(int shape, Vector2 from, const std::optional<Rect>& him,
+                                                             const std::function<std::pair<Vector2, float>()>& search) {
+    const auto same = [&](const ClearOfTheBoard& found) {
+        return found.shape == shape && found.from.x == from.x && found.from.y == from.y &&
+               found.near == _keepNearTheSpeaker && found.him == him;
+    };
+    if (const auto found = std::ranges::find_if(_clearOfTheBoard, same); found != _clearOfTheBoard.end()) {
+        return {found->place, found->covered};
+    }
+    const auto [place, covered] = search();
+    _clearOfTheBoard.push_back({shape, from, _keepNearTheSpeaker, him, place, covered});
+    return {place, covered};
 }
 
 void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubble, std::vector<Rect>& points) {

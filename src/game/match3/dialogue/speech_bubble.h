@@ -6,6 +6,7 @@
 #include "game/match3/kit/content/i_live_content.h"
 #include "game/match3/mentor/character_actions.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -89,6 +90,21 @@ private:
     /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning;
     /// over the board, of the shapes that cover nothing the one that covers the least of the board.
     Fit FitFrame(Velder::Vector2 start, Way way);
+    /// Where the frame in that shape, starting from `from`, stands nearest clear of the whole board and what it
+    /// covers there, with the speaker at `him`: the search's, or the same search's made before for this line. Clear
+    /// of the board every shape that reads in few enough lines is searched in twice, the second time among all shapes.
+    std::pair<Velder::Vector2, float>
+    PlaceClearOfTheBoard(int shape, Velder::Vector2 from, const std::optional<Velder::Rect>& him,
+                         const std::function<std::pair<Velder::Vector2, float>()>& search);
+    /// Where the frame was found to stand clear of the whole board while the line is placed, and for what.
+    struct ClearOfTheBoard {
+        int shape = 0;
+        Velder::Vector2 from;
+        bool near = false;
+        std::optional<Velder::Rect> him;
+        Velder::Vector2 place;
+        float covered = 0;
+    };
     /// Where the frame stands now, as a point of the view.
     Velder::Vector2 FramePlaceOnTheView() const;
     /// Stands the frame at a point of the view, and tells where it then lies on the screen.
@@ -157,6 +173,7 @@ private:
     /// The shapes that the line has been laid out in, by shape, and the line laid out.
     std::vector<std::optional<ShapeMeasure>> _measuredShapes;
     std::string _measuredText;
+    std::vector<ClearOfTheBoard> _clearOfTheBoard;
     /// What the frame was last kept clear of.
     std::vector<Velder::Rect> _keptClearOf;
 };
