@@ -451,6 +451,32 @@ protected:
         return shown;
     }
 
+    /// Takes the view from where it landed by `offset(step)` for each step from 0 to `steps`, a frame a step, showing
+    /// `look` each bubble that shows, and says which bubbles hid on the way; then takes the view back to where it
+    /// landed, where the bubbles that showed at first show again.
+    std::map<std::string, bool> PanAndBack(
+        int steps, const std::function<Vector3(float)>& offset,
+        const std::function<void(const char* islet, const WorldSpaceBillboardController& bubble, int step)>& look) {
+        const std::map<std::string, bool> shownAtFirst = Shown();
+        std::map<std::string, bool> hid;
+        for (int step = 0; step <= steps; ++step) {
+            eye->SetPosition(start + offset(static_cast<float>(step) / static_cast<float>(steps)));
+            RunFrames(1);
+            for (const char* islet : kIslets) {
+                const Ref<WorldSpaceBillboardController> bubble = BubbleOf(islet);
+                if (bubble->IsShown()) {
+                    look(islet, *bubble, step);
+                } else {
+                    hid[islet] = true;
+                }
+            }
+        }
+        eye->SetPosition(start);
+        RunFrames(1);
+        EXPECT_EQ(Shown(), shownAtFirst) << "back where the view started";
+        return hid;
+    }
+
     Shape shape{};
     Ref<Camera> camera;
     Ref<Transform> eye;
@@ -572,34 +598,21 @@ TEST_P(IsletBubblesPannedTest, ABubbleWhoseBuildingLeavesTheViewStaysWholeOrHide
     SCOPED_TRACE(Name(shape));
     const float width = static_cast<float>(shape.width);
     const float unitsAcross = 2 * camera->orthographicSize * width / static_cast<float>(shape.height);
-    const std::map<std::string, bool> shownAtFirst = Shown();
     // A screen and a half each way takes the islet out at either side.
-    constexpr int kSteps = 90;
     for (const float side : {1.f, -1.f}) {
-        std::map<std::string, bool> hid;
-        for (int step = 0; step <= kSteps; ++step) {
-            eye->SetPosition(start + eye->Right() * (side * 1.5f * unitsAcross * static_cast<float>(step) / kSteps));
-            RunFrames(1);
-            for (const char* islet : kIslets) {
-                const Ref<WorldSpaceBillboardController> bubble = BubbleOf(islet);
-                if (!bubble->IsShown()) {
-                    hid[islet] = true;
-                    continue;
-                }
-                const Vector2 shown = IsletBubbleAcross(islet, *bubble).shown;
+        std::map<std::string, bool> hid = PanAndBack(
+            90, [&](float way) { return eye->Right() * (side * 1.5f * unitsAcross * way); },
+            [&](const char* islet, const WorldSpaceBillboardController& bubble, int step) {
+                const Vector2 shown = IsletBubbleAcross(islet, bubble).shown;
                 if (shown.y < 0 || shown.x > width) {
-                    continue;
+                    return;
                 }
                 EXPECT_TRUE(shown.x >= 0 && shown.y <= width)
                     << islet << " cut, at " << shown.x << " to " << shown.y << ", step " << step << " of " << side;
-            }
-        }
+            });
         for (const char* islet : kIslets) {
             EXPECT_TRUE(hid[islet]) << islet << " never hid as it left the view, going " << side;
         }
-        eye->SetPosition(start);
-        RunFrames(1);
-        EXPECT_EQ(Shown(), shownAtFirst) << "back where the view started";
     }
 }
 
@@ -631,36 +644,23 @@ TEST_P(IsletBubblesPannedTest, ABubbleThatWouldStandUnderTheBarHides) {
     ASSERT_TRUE(hud);
     const Rect bar = RectTransformUtility::ScreenRect(*hud->GetTransform()->Find("ResourceBar").As<RectTransform>());
     ASSERT_GT(bar.height, 0);
-    const std::map<std::string, bool> shownAtFirst = Shown();
-    std::map<std::string, bool> hid;
-    constexpr int kSteps = 60;
-    for (int step = 0; step <= kSteps; ++step) {
-        eye->SetPosition(start - eye->Up() * (2 * camera->orthographicSize * static_cast<float>(step) / kSteps));
-        RunFrames(1);
-        for (const char* islet : kIslets) {
-            const Ref<WorldSpaceBillboardController> bubble = BubbleOf(islet);
-            if (!bubble->IsShown()) {
-                hid[islet] = true;
-                continue;
-            }
-            const Vector2 across = IsletBubbleAcross(islet, *bubble).shown;
-            const Vector2 upDown = IsletBubbleUpDown(*bubble);
+    std::map<std::string, bool> hid = PanAndBack(
+        60, [&](float way) { return eye->Up() * (-2 * camera->orthographicSize * way); },
+        [&](const char* islet, const WorldSpaceBillboardController& bubble, int step) {
+            const Vector2 across = IsletBubbleAcross(islet, bubble).shown;
+            const Vector2 upDown = IsletBubbleUpDown(bubble);
             if (across.y < 0 || across.x > width || upDown.x > height) {
-                continue;
+                return;
             }
             EXPECT_LE(upDown.y, height + 0.5f) << islet << " cut at the top, step " << step;
             if (across.x < bar.x + bar.width && across.y > bar.x) {
                 EXPECT_LE(upDown.y, bar.y + 0.5f) << islet << " under the bar, its top at " << upDown.y
                                                   << " over the bar's foot at " << bar.y << ", step " << step;
             }
-        }
-    }
+        });
     for (const char* islet : kIslets) {
         EXPECT_TRUE(hid[islet]) << islet << " never hid as it went up past the bar";
     }
-    eye->SetPosition(start);
-    RunFrames(1);
-    EXPECT_EQ(Shown(), shownAtFirst) << "back where the view started";
 }
 
 // A view that comes to rest where a bubble's edge meets the screen's foot or the bar's, as a finger or a menu may leave
