@@ -110,11 +110,21 @@ bool Decode(const std::string& path, std::vector<std::int16_t>& samples, int& ch
         SDL_NewAudioStream(format.format, format.channels, format.freq, AUDIO_S16SYS, static_cast<Uint8>(channels),
                            AudioClip::SampleRate),
         &SDL_FreeAudioStream);
-    if (!stream || SDL_AudioStreamPut(stream.get(), bytes, static_cast<int>(size)) < 0 ||
+    // A converter that changes the rate holds back the last stretch of what it is given, which a flush does not
+    // give out: a tenth of a second of silence after the samples brings it out, and the result is cut to the file's
+    // own length at the device's rate.
+    const int frameBytes = SDL_AUDIO_BITSIZE(format.format) / 8 * format.channels;
+    const std::vector<Uint8> silence(static_cast<std::size_t>(frameBytes * (format.freq / 10 + 1)),
+                                     SDL_AUDIO_ISSIGNED(format.format) ? 0 : 0x80);
+    if (!stream || frameBytes == 0 || SDL_AudioStreamPut(stream.get(), bytes, static_cast<int>(size)) < 0 ||
+        SDL_AudioStreamPut(stream.get(), silence.data(), static_cast<int>(silence.size())) < 0 ||
         SDL_AudioStreamFlush(stream.get()) < 0) {
         return false;
     }
-    const int available = SDL_AudioStreamAvailable(stream.get());
+    const std::int64_t frames =
+        (std::int64_t{size / frameBytes} * AudioClip::SampleRate + format.freq - 1) / format.freq;
+    const int available =
+        std::min(SDL_AudioStreamAvailable(stream.get()), static_cast<int>(frames * channels * sizeof(std::int16_t)));
     samples.resize(available / sizeof(std::int16_t));
     return available == 0 || SDL_AudioStreamGet(stream.get(), samples.data(), available) == available;
 }

@@ -365,7 +365,7 @@ TEST_F(AudioTest, ASoundMutedAndUnmutedAsItPlaysMovesWithoutAClick) {
 }
 
 // A file in the clip's own form is read as it stands, whatever chunks come before its samples; one cut short plays the
-// whole frames that it holds, and one at another rate is converted to the device's.
+// whole frames that it holds.
 TEST_F(AudioTest, ASoundFileIsReadSampleForSampleAndOneCutShortPlaysWhatItHolds) {
     std::vector<std::int16_t> written(4410);
     for (std::size_t index = 0; index < written.size(); ++index) {
@@ -392,12 +392,37 @@ TEST_F(AudioTest, ASoundFileIsReadSampleForSampleAndOneCutShortPlaysWhatItHolds)
         EXPECT_EQ(clip->Channels(), each.channels) << each.file;
         EXPECT_EQ(seconds, static_cast<float>(each.read.size() / each.channels) / AudioClip::SampleRate) << each.file;
     }
+}
 
-    WriteAsset("sounds/half_rate.wav", Wave(written, {.rate = AudioClip::SampleRate / 2}));
-    const Ref<AudioClip> converted = Resources::Load<AudioClip>("Sounds/half_rate");
-    // Read as it stands, it would play at twice its speed.
-    EXPECT_GT(converted->Samples().size(), 3 * written.size() / 2);
-    EXPECT_EQ(converted->Channels(), 1);
+// A file at another rate is converted to the device's whole: a tone held to its last sample is heard at its level
+// until its end, and the clip lasts as long as the file.
+TEST_F(AudioTest, ASoundFileAtAnotherRateIsConvertedToItsLastSample) {
+    const struct {
+        const char* file;
+        WaveForm form;
+        /// The file's frames, and what they make at the device's rate.
+        std::size_t frames;
+        std::size_t converted;
+    } cases[] = {
+        {"half_rate", {.rate = AudioClip::SampleRate / 2}, 4410, 8820},
+        {"higher_rate_stereo", {.channels = 2, .rate = 48000}, 4800, 4410},
+    };
+    constexpr std::int16_t level = 12000;
+    for (const auto& each : cases) {
+        const std::vector<std::int16_t> tone(each.frames * each.form.channels, level);
+        WriteAsset(std::string("sounds/") + each.file + ".wav", Wave(tone, each.form));
+        const Ref<AudioClip> clip = Resources::Load<AudioClip>(std::string("Sounds/") + each.file);
+        EXPECT_EQ(clip->Length(), static_cast<float>(each.converted) / AudioClip::SampleRate) << each.file;
+        const std::span<const std::int16_t> heard = clip->Samples();
+        const int channels = clip->Channels();
+        ASSERT_EQ(heard.size(), each.converted * channels) << each.file;
+        EXPECT_EQ(channels, each.form.channels) << each.file;
+        // The converter's filter softens the tone's first and last few hundredths of a millisecond, no more.
+        const std::size_t edge = 32 * channels;
+        const auto [quietest, loudest] = std::ranges::minmax(heard.subspan(edge, heard.size() - 2 * edge));
+        EXPECT_GT(quietest, level * 0.98) << each.file;
+        EXPECT_LT(loudest, level * 1.02) << each.file;
+    }
 }
 
 TEST_F(AudioTest, ADamagedSoundIsLoggedAndSilent) {
