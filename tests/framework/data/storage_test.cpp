@@ -170,6 +170,51 @@ TEST_F(StorageTest, EitherCopyOfASecretIsRestoredFromTheOther) {
     EXPECT_TRUE(Attr::IsNullOrEmpty(Secrets()->Load("k")));
 }
 
+namespace {
+
+/// A key store whose next few writes go through until one of them fails, as a full disk fails it.
+class FailingWrites final : public Object, public IAttrStorage {
+public:
+    explicit FailingWrites(Ref<IAttrStorage> store) : _store(std::move(store)) {}
+
+    /// The write, counted from 1 after this call, that fails; 0 fails none.
+    void FailWrite(int write) { _writesBeforeFailure = write; }
+
+    Ref<Attr> Load(const std::string& key) override { return _store->Load(key); }
+    void Save(const std::string& key, const Ref<Attr>& tree) override {
+        if (_writesBeforeFailure > 0 && --_writesBeforeFailure == 0) {
+            throw IOException("The disk is full");
+        }
+        _store->Save(key, tree);
+    }
+    void Remove(const std::string& key) override { _store->Remove(key); }
+    bool Has(const std::string& key) override { return _store->Has(key); }
+
+private:
+    Ref<IAttrStorage> _store;
+    int _writesBeforeFailure = 0;
+};
+
+} // namespace
+
+// Whichever of a secret's two writes fails, the next start reads either the new value or, when the key store took
+// none of it, the one before; never an older value than the last one the store took.
+TEST_F(StorageTest, AFailedWriteOfASecretNeverBringsBackAnOlderValue) {
+    const Ref<Attr> newer = AttrDic::Of({{"token", "newer"}});
+    for (const auto& [write, kept] : std::vector<std::pair<int, Ref<Attr>>>{{1, token}, {2, newer}}) {
+        Files().Clear();
+        const auto store = Make<FailingWrites>(KeyStore());
+        const auto storage = Make<TransitionAttrStorage>(container.Resolve<IAttrStorage>("volatile"), store);
+        storage->KeepSecret("k");
+        storage->Save("k", token);
+        store->FailWrite(write);
+        EXPECT_THROW(storage->Save("k", newer), IOException) << "write " << write;
+        // The next start reads the store anew.
+        EXPECT_TRUE(Attr::AreEqual(Secrets()->Load("k"), kept)) << "write " << write;
+        EXPECT_TRUE(Attr::AreEqual(Secrets()->Load("k"), kept)) << "write " << write;
+    }
+}
+
 // An older version kept the secret in the preferences as well.
 TEST_F(StorageTest, ASecretThatThePreferencesHoldMovesIntoTheKeyStore) {
     Persistent()->Save("k", token);

@@ -130,8 +130,10 @@ Ref<Attr> TransitionAttrStorage::LoadSecret(const std::string& key) {
 }
 
 void TransitionAttrStorage::SaveSecret(const std::string& key, const Ref<Attr>& tree) {
-    To->Save(key, tree);
+    // The sealed copy is written first, because a load believes it over the plain one: a write that fails after it
+    // leaves the new value to be restored from it, where the other order would bring back the value before.
     To->Save(SealedKey(key), Seal(tree));
+    To->Save(key, tree);
     if (From->Has(key)) {
         From->Remove(key);
     }
