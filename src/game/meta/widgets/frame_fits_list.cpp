@@ -20,6 +20,7 @@ void FrameFitsList::Describe(TypeBuilder<FrameFitsList>& type) {
     type.Field("leastHeight", &FrameFitsList::leastHeight);
     type.Field("glide", &FrameFitsList::glide);
     type.Field("leastHeightAtSquare", &FrameFitsList::leastHeightAtSquare);
+    type.Field("fitsAcross", &FrameFitsList::fitsAcross);
     type.Field("heightAtSquare", &FrameFitsList::heightAtSquare);
     type.Field("topRoom", &FrameFitsList::topRoom);
     type.Field("topRoomGiven", &FrameFitsList::topRoomGiven);
@@ -75,7 +76,7 @@ bool FrameFitsList::IsUpright() const {
 }
 
 float FrameFitsList::Share() const {
-    if (IsUpright()) {
+    if (IsUpright() || fitsAcross) {
         return 1;
     }
     return leastHeightAtSquare > 0 ? CanvasScaler::SquareShare(Room()) : 0;

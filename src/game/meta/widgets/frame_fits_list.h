@@ -20,7 +20,9 @@ class RecyclingView;
 /// on a square screen, down to that height, coming in step by step as a screen held across narrows from 4:3 to square,
 /// and upright the least height goes back to `leastHeight` as the screen narrows on to a tablet's 3:4. So a lone
 /// message does not stand at the top of a square screen's tall window, and a screen a pixel either side of square shows
-/// what a square one does.
+/// what a square one does. With `fitsAcross` it fits the window on every shape held across as well, down to
+/// `leastHeightAtSquare` (or `leastHeight`): a window whose shape across says nothing of its own, as the inbox's, then
+/// holds a lone message in a window only as tall as it needs at 16:9 and 4:3 too.
 class FrameFitsList final : public Velder::UIBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<FrameFitsList>& type);
@@ -31,6 +33,8 @@ public:
     float glide = 0.2f;
     /// Zero leaves the window's height across as its layout gives it.
     float leastHeightAtSquare = 0;
+    /// Fits the window across on every shape, not only from 4:3 to square.
+    bool fitsAcross = false;
     /// The height that the window may reach on a square screen, where it has room to stand taller than across, so
     /// that a long list shows more of its rows there. It comes in as the fit does, from 4:3 to square, and upright the
     /// window may stand as tall until its layout gives it more. Zero, or less than the layout's height, keeps that.

@@ -347,12 +347,13 @@ TEST_F(NewsPopupTest, AtFiveByFourAndSixByFiveThreeMessagesStandWhole) {
     Screen::SetResolution(1280, 720);
 }
 
-// On a square screen a lone message stands in a window only as tall as it needs, rather than at the top of the window
-// that a wide screen gives it, over an empty band; the window comes to that height step by step as a screen held
-// across narrows from 4:3 to square, and a pixel either side of square it stands as on the square screen. At 16:9 and
-// 4:3 it keeps its shape, and back there from square it takes that shape again. Whatever the order of the screens, the
-// lone message's window stands at the scale of the four messages' window, which no fit shortens across.
-TEST_F(NewsPopupTest, OnASquareScreenALoneMessageStandsInAWindowOnlyAsTallAsItNeeds) {
+// A lone message stands in a window only as tall as it needs on every shape across, 16:9, 21:9, 4:3 and 5:4 as on a
+// square screen and a pixel either side of it, rather than at the top of the window that a wide screen gives the
+// inbox, over an empty band two thirds of its height; four messages, which fill it, keep the window's shape from 4:3
+// on. Whatever
+// the order of the screens, the lone message's window stands at the scale of the four messages' window, so that its
+// texts read as large.
+TEST_F(NewsPopupTest, ALoneMessageStandsInAWindowOnlyAsTallAsItNeedsOnEveryShapeAcross) {
     const Ref<ScrollViewNews> list = OpenWithALoneMessage();
     const Ref<ScrollViewNews> four = Open();
     const auto frameOf = [](const Ref<ScrollViewNews>& inbox) {
@@ -361,30 +362,40 @@ TEST_F(NewsPopupTest, OnASquareScreenALoneMessageStandsInAWindowOnlyAsTallAsItNe
     const auto scaleOf = [](const Ref<ScrollViewNews>& inbox) {
         return inbox->GetComponentInParent<Velder::Canvas>()->ScaleFactor();
     };
+    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
+        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
+    };
     const auto at = [&](int width, int height) {
         Screen::SetResolution(width, height);
         RunFrames(2);
         return std::pair{frameOf(list)->SizeDelta().y, RectTransformUtility::ScreenRect(*frameOf(list))};
     };
-    for (const auto [width, height] : {std::pair{1280, 720}, {1024, 768}}) {
-        EXPECT_EQ(at(width, height).first, 620) << width << "x" << height;
-    }
     const auto [square, squareArea] = at(1000, 1000);
-    ASSERT_TRUE(Row(list, 0));
-    const auto onScreen = [](const Ref<Velder::VelderEntity>& entity) {
-        return RectTransformUtility::ScreenRect(*entity->GetComponent<RectTransform>());
-    };
-    const float below = onScreen(Row(list, 0)).y - onScreen(list->Entity()).y;
-    EXPECT_GE(below, 0);
-    EXPECT_LE(below, 16 * squareArea.width / 760) << "the padding and the view's inset, and no more";
+    EXPECT_LT(square, 620 / 2);
+    for (const auto [width, height] : {std::pair{1280, 720},
+                                       {2560, 1080},
+                                       {1024, 768},
+                                       {1280, 1024},
+                                       {1150, 1000},
+                                       {999, 1000},
+                                       {1001, 1000},
+                                       {1000, 1001}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        EXPECT_EQ(at(width, height).first, square) << shape;
+        ASSERT_TRUE(Row(list, 0)) << shape;
+        const float unit = onScreen(list->Entity()).width / list->GetComponent<RectTransform>()->Size().x;
+        const float below = onScreen(Row(list, 0)).y - onScreen(list->Entity()).y;
+        EXPECT_GE(below, 0) << shape;
+        EXPECT_LE(below, 16 * unit) << shape << ": the padding and the view's inset, and no more";
+        if (width * 3 >= height * 4) {
+            EXPECT_EQ(frameOf(four)->SizeDelta().y, 620) << "four at " << shape;
+        }
+    }
     for (const auto [width, height] : {std::pair{999, 1000}, {1001, 1000}, {1000, 1001}}) {
         const Rect area = at(width, height).second;
         EXPECT_NEAR(area.width / squareArea.width, 1, 0.01f) << width << "x" << height;
         EXPECT_NEAR(area.height / squareArea.height, 1, 0.01f) << width << "x" << height;
     }
-    const float between = at(1150, 1000).first;
-    EXPECT_GT(between, square + 50);
-    EXPECT_LT(between, 620 - 50);
     for (const auto [width, height] : {std::pair{1000, 1000},
                                        {1200, 1000},
                                        {2560, 1080},
@@ -394,11 +405,11 @@ TEST_F(NewsPopupTest, OnASquareScreenALoneMessageStandsInAWindowOnlyAsTallAsItNe
                                        {1000, 1000},
                                        {720, 1280},
                                        {1000, 1000},
-                                       {1536, 2048}}) {
+                                       {1536, 2048},
+                                       {1024, 768}}) {
         at(width, height);
         EXPECT_NEAR(scaleOf(list) / scaleOf(four), 1, 0.001f) << width << "x" << height;
     }
-    EXPECT_EQ(at(1280, 720).first, 620) << "back at 16:9 after square";
     Screen::SetResolution(1280, 720);
 }
 
