@@ -174,6 +174,13 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
         clear.push_back(widget);
     }
     clear.emplace_back("the mentor", figure);
+    // Nor does he stand against the hand, which hangs below the board's bottom row.
+    for (const auto& [what, area] : WhatTheLessonPointsAt()) {
+        const Rect mentorsOwn = OnScreen(mentor);
+        const Rect both = mentorsOwn.Overlaps(area) ? mentorsOwn.Intersection(area) : Rect{};
+        EXPECT_LT(both.width * both.height, 1)
+            << which << ": the mentor " << Describe(mentorsOwn) << " stands against " << what << " " << Describe(area);
+    }
     // A bubble that stands against the mentor, its edge on his, covers nothing of him.
     for (const auto& [what, area] : clear) {
         const Rect both = bubble.Overlaps(area) ? bubble.Intersection(area) : Rect{};

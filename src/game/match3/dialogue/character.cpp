@@ -5,11 +5,13 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/mentor/character_actions.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <algorithm>
+#include <iterator>
 
 using namespace Velder;
 
@@ -97,7 +99,11 @@ void Character::StandUnderWhatIsKeptClear() {
     }
     const float pixelsPerUnit = full.height / _fullSize->y;
     const float room = kRoomBelowWhatIsKeptClear * pixelsPerUnit;
-    const std::vector<Rect> areas = TutorialKeepClear::MarkedAreas();
+    // The hand that shows a swap hangs below its cell, under a board's bottom row as far as its own height, and at
+    // his full height his hat stood against it.
+    std::vector<Rect> areas = TutorialKeepClear::MarkedAreas();
+    const std::vector<Rect> hands = DialogueHelper::AllPicturesAlongTheirPaths();
+    std::ranges::copy(hands, std::back_inserter(areas));
     // A mirrored figure stands in the right corner, his picture reaching to the left from its edge, and looks to the
     // left, at the board.
     const bool right = _cornerScale.x < 0;
@@ -109,6 +115,19 @@ void Character::StandUnderWhatIsKeptClear() {
         const float there = static_cast<float>(Screen::Width()) - edge;
         stand = StandIn(there, !right, full, areas, room);
         crossed = stand.has_value();
+    }
+    if (stand && !crossed && !hands.empty() && !OtherCornerIsTaken()) {
+        // Where the hand hangs beside him and leaves him shorter, he stands in the other corner if it holds him taller:
+        // between the hand and the boosters' button he stood short, with the other corner's room empty.
+        const std::vector<Rect> marked(areas.begin(), areas.end() - static_cast<std::ptrdiff_t>(hands.size()));
+        const std::optional<Stand> withoutTheHand = StandIn(edge, right, full, marked, room);
+        const float there = static_cast<float>(Screen::Width()) - edge;
+        if (const std::optional<Stand> across = StandIn(there, !right, full, areas, room);
+            withoutTheHand && withoutTheHand->share > stand->share + 0.01f && across &&
+            across->share > stand->share + 0.01f) {
+            stand = across;
+            crossed = true;
+        }
     }
     if (!stand) {
         // Clear of what is at his feet nowhere: he stands in his corner as tall as what is over him lets him.

@@ -59,11 +59,11 @@ private:
     void LateUpdate() override;
     void CollectPoses();
     /// Takes the most of his full height, his width in proportion, that keeps him a little way from what is marked
-    /// to keep clear: below what is over him, or short of what stands beside him. What is marked at his feet in his
-    /// corner, as the boosters' button, he steps aside from, towards the screen's middle, where the room beside it
-    /// holds him at no less than his shortest share. Where that room is too narrow, as beside a board on a screen of
-    /// 4:3, he stands in the other corner, unless someone stands there, mirrored so that he still looks at the board;
-    /// where neither corner holds him, in his own.
+    /// to keep clear and from the hand that shows a swap: below what is over him, or short of what stands beside him.
+    /// What is marked at his feet in his corner, as the boosters' button, he steps aside from, towards the screen's
+    /// middle, where the room beside it holds him at no less than his shortest share. Where that room is too narrow, as
+    /// beside a board on a screen of 4:3, he stands in the other corner, unless someone stands there, mirrored so that
+    /// he still looks at the board; where neither corner holds him, in his own.
     void StandUnderWhatIsKeptClear();
     /// How he can stand in the right corner or the left, with the outer side of his picture at `edge` on the screen,
     /// `full` being where his own corner stands him at his full size: there, or aside from what is marked at his

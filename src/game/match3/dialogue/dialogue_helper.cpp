@@ -2,11 +2,14 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
+#include "engine/render/camera.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/scene/velder_entity.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/dialogue/mentor_level.h"
 #include "game/match3/session/session_info.h"
+#include "game/match3/view/camera/game_camera.h"
+#include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 using namespace Velder;
 
@@ -33,6 +36,43 @@ void DialogueHelper::SetVisible(bool visible) {
     if (renderer) {
         renderer->SetEnabled(visible);
     }
+}
+
+std::vector<Rect> DialogueHelper::PicturesAlongThePath() const {
+    std::vector<Rect> pictures;
+    const Ref<Camera> camera = GameCamera::camera;
+    if (!camera) {
+        return pictures;
+    }
+    // It pulses: measured at each of its sizes, what keeps clear of it would never stand still.
+    Rect picture = WorldScreenArea(Entity());
+    if (picture.width <= 0 || picture.height <= 0) {
+        return pictures;
+    }
+    if (renderer) {
+        const Ref<Transform> pulsing = renderer->GetTransform();
+        if (const float scale = pulsing->LocalScale().x; scale > 0) {
+            const Vector2 pivot = camera->WorldToScreenPoint(pulsing->Position()).XY();
+            picture = Rect::MinMax(pivot + (picture.Min() - pivot) / scale, pivot + (picture.Max() - pivot) / scale);
+        }
+    }
+    const Vector2 at = camera->WorldToScreenPoint(GetTransform()->Position()).XY();
+    for (const int2 coord : *slots) {
+        if (const std::optional<Vector3> middle = PositionOf(coord)) {
+            const Vector2 moved = camera->WorldToScreenPoint(*middle).XY() - at;
+            pictures.push_back({picture.x + moved.x, picture.y + moved.y, picture.width, picture.height});
+        }
+    }
+    return pictures;
+}
+
+std::vector<Rect> DialogueHelper::AllPicturesAlongTheirPaths() {
+    std::vector<Rect> pictures;
+    for (const Ref<DialogueHelper>& hand : ILiveContent::GetAll<DialogueHelper>()) {
+        const std::vector<Rect> own = hand->PicturesAlongThePath();
+        pictures.insert(pictures.end(), own.begin(), own.end());
+    }
+    return pictures;
 }
 
 std::optional<Vector3> DialogueHelper::PositionOf(int2 coord) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "game/match3/kit/content/i_live_content.h"
 #include "game/match3/kit/grid/int2.h"
 
@@ -26,6 +27,12 @@ public:
     Velder::Routine Hide();
     Velder::Routine Autohide();
     Velder::Routine Animation();
+
+    /// Where its picture lies on the screen at its full size, standing on each cell of its path in turn: it hangs
+    /// below the cell that it rests on, and what must leave it in sight leaves it so wherever it stands on the way.
+    std::vector<Velder::Rect> PicturesAlongThePath() const;
+    /// The same for every hand shown.
+    static std::vector<Velder::Rect> AllPicturesAlongTheirPaths();
 
     std::shared_ptr<std::vector<int2>> slots = std::make_shared<std::vector<int2>>();
     bool autohide = true;

@@ -226,27 +226,6 @@ std::vector<Rect> SpeechBubble::AreasToKeepClear(float room, bool overTheBoard) 
     return areas;
 }
 
-namespace {
-
-/// Where the hand's picture lies on the screen at its full size: it pulses, and the bubble placed again for each size
-/// would never stand still.
-Rect HandsPictureUnpulsed(const Ref<DialogueHelper>& hand, Camera& camera) {
-    const Rect picture = WorldScreenArea(hand->Entity());
-    const Ref<SpriteRenderer> sprite = hand->renderer;
-    if (!sprite || picture.width <= 0) {
-        return picture;
-    }
-    const Ref<Transform> pulsing = sprite->GetTransform();
-    const float scale = pulsing->LocalScale().x;
-    if (scale <= 0) {
-        return picture;
-    }
-    const Vector2 pivot = camera.WorldToScreenPoint(pulsing->Position()).XY();
-    return Rect::MinMax(pivot + (picture.Min() - pivot) / scale, pivot + (picture.Max() - pivot) / scale);
-}
-
-} // namespace
-
 std::vector<Rect> SpeechBubble::WhatTheLessonPointsAt(float room) {
     std::vector<Rect> pointed;
     const Ref<Camera> camera = GameCamera::camera;
@@ -274,20 +253,14 @@ std::vector<Rect> SpeechBubble::WhatTheLessonPointsAt(float room) {
     // The hand hangs below the cell that it rests on, as far as the cell's height: it is kept clear on each cell of
     // its path, wherever it stands on the way.
     for (const Ref<DialogueHelper>& hand : ILiveContent::GetAll<DialogueHelper>()) {
-        const Rect picture = HandsPictureUnpulsed(hand, *camera);
-        const Vector2 at = camera->WorldToScreenPoint(hand->GetTransform()->Position()).XY();
         for (const int2 coord : *hand->slots) {
-            const std::optional<Vector3> middle = cell(coord);
-            if (!middle) {
-                continue;
-            }
-            addCell(*middle);
-            if (picture.width > 0 && picture.height > 0) {
-                const Vector2 moved = camera->WorldToScreenPoint(*middle).XY() - at;
-                pointed.push_back({picture.x + moved.x - room, picture.y + moved.y - room, picture.width + 2 * room,
-                                   picture.height + 2 * room});
+            if (const std::optional<Vector3> middle = cell(coord)) {
+                addCell(*middle);
             }
         }
+    }
+    for (const Rect& picture : DialogueHelper::AllPicturesAlongTheirPaths()) {
+        pointed.push_back({picture.x - room, picture.y - room, picture.width + 2 * room, picture.height + 2 * room});
     }
     return pointed;
 }
