@@ -68,6 +68,7 @@
 #include <array>
 #include <cstdlib>
 #include <map>
+#include <set>
 #include <tuple>
 #include <utility>
 
@@ -595,6 +596,38 @@ TEST_F(PopupsWithAHubTest, TheWinPopupLeavesForTheMapThoughALivesPopupFromItsBar
     EXPECT_FALSE(popup->Entity()->IsActiveInHierarchy()) << "and hides it";
     RunSeconds(4);
     lives->OnClose();
+    EXPECT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5)) << "the win popup leaves";
+}
+
+// A lives popup opened from the bar as the coins leave hides the win popup that throws them; the rest still leave one
+// after another and land while it covers it, where they waited for the win popup to show again.
+TEST_F(PopupsWithAHubTest, TheWonCoinsFlyOnToTheBarWhileALivesPopupFromItCoversTheWinPopup) {
+    const auto [popup, bar] = WinLevelSix();
+    ASSERT_TRUE(bar);
+    const Ref<UIStackController> stack = Tessaro::Dependency::Services::Resolve<UIStackController>();
+    const Ref<Label> number = bar->GetTransform()->Find("Coins/Label")->Entity()->GetComponent<Label>();
+    popup->OnContinue();
+    RunSeconds(0.2f);
+    bar->GetComponent<HUDPlayerResources>()->OpenBuyLives();
+    std::set<const Transform*> thrown;
+    float countedAt = -1;
+    for (float seconds = 0.2f; seconds < 3 && countedAt < 0; seconds += 1 / 60.0f) {
+        RunFrames(1, 1 / 60.0f);
+        ASSERT_TRUE(stack->Top()->Controller.As<NotEnoughLivesPopup>()) << "the lives popup stays over the win popup";
+        ASSERT_FALSE(popup->Entity()->IsActiveInHierarchy());
+        for (const Ref<Transform>& flying : bar->GetTransform()->Children()) {
+            if (flying->Entity()->Name() == "CoinSpin(Clone)" && flying->Entity()->IsActiveInHierarchy()) {
+                thrown.insert(flying.Get());
+            }
+        }
+        if (number->Text() == "559") {
+            countedAt = seconds;
+        }
+    }
+    EXPECT_EQ(thrown.size(), 5u) << "every coin leaves";
+    EXPECT_GT(countedAt, 0) << "and the counter takes them all as they land";
+    EXPECT_LT(countedAt, 2) << "the last of them about 1.5 s after the tap, as with nothing over the popup";
+    stack->Top()->Controller.As<NotEnoughLivesPopup>()->OnClose();
     EXPECT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5)) << "the win popup leaves";
 }
 

@@ -141,11 +141,12 @@ void ResourceParticleAnimation::Init(const Ref<VelderEntity>& target, Vector3 st
         Destroy(Ref<ResourceParticleAnimation>(this));
         return;
     }
-    // The bar may hide before the first coin leaves; the container's runner goes on regardless.
+    // The bar, or the popup that holds this, may hide before the last copy leaves: a lives popup opened from the bar
+    // over the win popup hides the win popup. The container's runner goes on regardless, so the flight does too.
     if (const auto runner = Services::Resolve<Tessaro::Utils::ICoroutineRunner>({}, nullptr)) {
-        runner->StartCoroutine(LaunchFirstInstance());
+        runner->StartCoroutine(Launch());
     } else {
-        StartRoutine(LaunchFirstInstance());
+        StartRoutine(Launch());
     }
 }
 
@@ -157,7 +158,7 @@ Ref<FlyingReward> ResourceParticleAnimation::RepayOnLanding(const Ref<IParticles
     return _reward;
 }
 
-Routine ResourceParticleAnimation::LaunchFirstInstance() {
+Routine ResourceParticleAnimation::Launch() {
     co_yield NextFrame{};
     co_yield WaitEndOfFrame{};
     if (IsDestroyed()) {
@@ -165,18 +166,18 @@ Routine ResourceParticleAnimation::LaunchFirstInstance() {
     }
     LaunchInstance();
     _started = true;
-}
-
-void ResourceParticleAnimation::Update() {
-    if (!_started || _finish) {
-        return;
-    }
-    _deltaTime += Time::DeltaTime();
-    if (_deltaTime >= _timeBetweenInstances) {
-        if (_numCurrentInstances < _numInstancesMax) {
-            LaunchInstance();
-        } else {
-            _finish = true;
+    while (!_finish) {
+        co_yield NextFrame{};
+        if (IsDestroyed()) {
+            co_return;
+        }
+        _deltaTime += Time::DeltaTime();
+        if (_deltaTime >= _timeBetweenInstances) {
+            if (_numCurrentInstances < _numInstancesMax) {
+                LaunchInstance();
+            } else {
+                _finish = true;
+            }
         }
     }
 }

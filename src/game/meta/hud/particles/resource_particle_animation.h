@@ -47,9 +47,9 @@ public:
 private:
     static void CreateTrailInChildren(const Velder::Ref<Velder::Transform>& parent);
 
-    void Update() override;
     void OnDisable() override;
-    Velder::Routine LaunchFirstInstance();
+    /// Launches the copies one after another, each frame's time counted towards the next.
+    Velder::Routine Launch();
     void LaunchInstance();
     void Finish(const Velder::Ref<Velder::VelderEntity>& instance);
     Velder::Routine FlyBoosters(std::vector<Velder::Vector3> screenPositions, Velder::Ref<Velder::Transform> parent);
