@@ -1,6 +1,7 @@
 #include "../../languages.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
@@ -26,6 +27,7 @@
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/widgets/upgrade_slider_controller.h"
+#include "game/meta/widgets/zarn_button.h"
 
 #include "core_map_fixture.h"
 #include "engine/render/screen.h"
@@ -218,6 +220,42 @@ TEST_F(BuildingMenusTest, TheCollectButtonPaysAndTheBuyButtonBuysWithStars) {
     EXPECT_TRUE(RunUntil([&] { return static_cast<bool>(hub->PlayerModel->Buildings->GetBuildingByNodeId(6)); }));
     EXPECT_TRUE(hub->PlayerModel->Buildings->GetBuildingByNodeId(6));
     EXPECT_EQ(hub->PlayerModel->Resources->Get("s"), 6);
+}
+
+// With nothing to collect, a farm's or a habitat's Collect button wears the kit's grey, as a button with nothing to do
+// does; a tap on it still collects, as any tap does, and it turns green again as soon as the store holds something.
+TEST_F(BuildingMenusTest, AnEmptyStoresCollectButtonLooksGreyAndItsTapStillCollects) {
+    OpenMap(Player(Record(1, 10, 1, Now() - 90 * 60) + "," + Record(5, 1, 0, Now() - 90 * 60)));
+    for (const auto& [node, panel] :
+         std::vector<std::pair<int, std::string>>{{5, "FarmSelected"}, {1, "HabitatSelected"}}) {
+        Select(node);
+        const auto collection =
+            Menu()->GetTransform()->Find(panel)->Entity()->GetComponent<HUDBuildingResourceCollection>();
+        collection->Collect();
+        // Less than the building makes of one coin or one food.
+        Velder::Time::SkipWallClock(20);
+        RunFrames(1);
+        const auto button = Menu()->GetTransform()->Find(panel + "/Collect")->Entity();
+        const auto picture = [&] { return button->GetComponent<Image>()->OverrideSprite()->Name(); };
+        const auto outline = [&] { return button->GetComponentInChildren<Label>()->Style().outlineColor; };
+        ASSERT_EQ(Building(node)->GetCurrentResources(), 0) << panel;
+        EXPECT_TRUE(collection->CollectButtonLooksEmpty()) << panel;
+        EXPECT_EQ(picture(), "button_grey") << panel;
+        EXPECT_EQ(outline(), *Color::Parse("#515159")) << panel;
+        EXPECT_TRUE(button->GetComponent<ZarnButton>()->IsInteractable()) << panel;
+
+        const auto stored = hub->PlayerModel->Buildings->GetBuildingByNodeId(node);
+        const auto before = stored->TimestampLastResourceCollection;
+        button->GetComponent<ZarnButton>()->onClick.Raise();
+        EXPECT_GT(stored->TimestampLastResourceCollection, before) << panel << ": the tap collected";
+
+        Velder::Time::SkipWallClock(node == 5 ? 120 : 600);
+        RunFrames(1);
+        ASSERT_GT(Building(node)->GetCurrentResources(), 0) << panel;
+        EXPECT_FALSE(collection->CollectButtonLooksEmpty()) << panel;
+        EXPECT_EQ(picture(), "button_green") << panel;
+        EXPECT_EQ(outline(), *Color::Parse("#23611b")) << panel << ": the green button's own outline";
+    }
 }
 
 TEST_F(BuildingMenusTest, PlacementModeShowsAnArrowOverEachCandidateAndSaysWhatToTapUntilItIsHidden) {

@@ -2,7 +2,10 @@
 
 #include "engine/core/random.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/tq_text.h"
@@ -136,6 +139,8 @@ void HUDBuildingResourceCollection::Describe(TypeBuilder<HUDBuildingResourceColl
     type.Field("_collectFoodAmount", &HUDBuildingResourceCollection::_collectFoodAmount);
     type.Field("_collectFoodProgressBar", &HUDBuildingResourceCollection::_collectFoodProgressBar);
     type.Field("_collectFoodLabel", &HUDBuildingResourceCollection::_collectFoodLabel);
+    type.Field("_emptyCollectSprite", &HUDBuildingResourceCollection::_emptyCollectSprite);
+    type.Field("_emptyCollectOutline", &HUDBuildingResourceCollection::_emptyCollectOutline);
 }
 VELDER_REGISTER(HUDBuildingResourceCollection);
 
@@ -143,7 +148,9 @@ void HUDBuildingResourceCollection::OnUpdate() {
     if (!_buildingInstance) {
         return;
     }
-    const std::string amount = std::to_string(_buildingInstance->GetCurrentResources());
+    const int stored = _buildingInstance->GetCurrentResources();
+    const std::string amount = std::to_string(stored);
+    ShowCollectButtonEmpty(stored <= 0);
     if (_collectFoodAmount) {
         _collectFoodAmount->SetText(amount);
     }
@@ -153,6 +160,24 @@ void HUDBuildingResourceCollection::OnUpdate() {
     }
     if (_collectFoodProgressBar) {
         _collectFoodProgressBar->SetValue(_buildingInstance->GetCurrentResourcePercentage(), kMinimumBarValue);
+    }
+}
+
+void HUDBuildingResourceCollection::ShowCollectButtonEmpty(bool empty) {
+    if (!_collectFoodButton || !_emptyCollectSprite || empty == _collectLooksEmpty) {
+        return;
+    }
+    _collectLooksEmpty = empty;
+    if (const Ref<Image> picture = _collectFoodButton->Entity()->GetComponent<Image>()) {
+        picture->SetOverrideSprite(empty ? _emptyCollectSprite : nullptr);
+    }
+    if (const Ref<Label> label = _collectFoodButton->Entity()->GetComponentInChildren<Label>()) {
+        if (empty) {
+            _collectOutline = label->Style().outlineColor;
+        }
+        TextStyle style = label->Style();
+        style.outlineColor = empty ? _emptyCollectOutline : _collectOutline;
+        label->SetStyle(style);
     }
 }
 

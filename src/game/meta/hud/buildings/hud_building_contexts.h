@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/color.h"
 #include "engine/scene/velder_behaviour.h"
 
 class BaseBuilding;
@@ -9,6 +10,9 @@ class PlayerManager;
 class ProgressBar;
 class ZarnButton;
 
+namespace Velder {
+class Sprite;
+}
 namespace Tessaro::GUIControl {
 class TQText;
 class UIStackController;
@@ -64,7 +68,8 @@ private:
     Velder::Ref<Tessaro::GUIControl::TQText> buyCost;
 };
 
-/// What an owned building holds, kept live, with the button that collects it.
+/// What an owned building holds, kept live, with the button that collects it. While the store is empty the button
+/// wears the kit's grey, as one with nothing to do; a tap on it still collects, which pays nothing.
 class HUDBuildingResourceCollection : public HUDBaseBuildingContext {
 public:
     static void Describe(Velder::TypeBuilder<HUDBuildingResourceCollection>& type);
@@ -72,11 +77,22 @@ public:
     void OnUpdate() override;
     void OnRefresh() override { HUDBaseBuildingContext::OnRefresh(); }
 
+    bool CollectButtonLooksEmpty() const { return _collectLooksEmpty; }
+
 protected:
     Velder::Ref<ZarnButton> _collectFoodButton;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _collectFoodAmount;
     Velder::Ref<ProgressBar> _collectFoodProgressBar;
     Velder::Ref<Tessaro::GUIControl::ZarnTextPro> _collectFoodLabel;
+
+private:
+    void ShowCollectButtonEmpty(bool empty);
+
+    /// The button's picture and its label's outline while there is nothing to collect.
+    Velder::Ref<Velder::Sprite> _emptyCollectSprite;
+    Velder::Color _emptyCollectOutline;
+    bool _collectLooksEmpty = false;
+    Velder::Color _collectOutline;
 };
 
 /// A habitat with its dragon: the coins it holds, the dragon's portrait, its detail view and its move to another home.
