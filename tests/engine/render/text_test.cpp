@@ -303,6 +303,22 @@ TEST_F(TextTest, AnEnlargedLetterKeepsASharpEdgeInsideItsOutline) {
     EXPECT_EQ(Graphics::Statistics().drawCalls, 1);
 }
 
+// The device alone holds the glyphs' page. A new device is given the glyphs drawn before it, made again, and those
+// first drawn after it join them: a text shows on it pixel for pixel as on the device before.
+TEST_F(TextTest, TextsShowOnANewDeviceAsOnTheDeviceBefore) {
+    AddCamera();
+    Spawn("{ position: [-0.4, 0.2, 0], scale: 3, WorldLabel: { text: Zarn, style: { fontSize: 10 } } }");
+    const Picture first = Capture();
+    OffscreenContext::Release();
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), first.Pixels())) << "the glyphs drawn before the new device";
+
+    Spawn("{ position: [0, -0.3, 0], scale: 3, WorldLabel: { text: \"qú¿\", style: { fontSize: 10 } } }");
+    const Picture both = Capture();
+    EXPECT_FALSE(std::ranges::equal(both.Pixels(), first.Pixels()));
+    OffscreenContext::Release();
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), both.Pixels())) << "with those first drawn after it";
+}
+
 TEST_F(TextTest, AnOverlayLabelShowsItsInlinePictureForOneFrame) {
     BuildAtlas("Sheet", {{"2", Square(32, "#0f0")}});
     DrawOverlayLabel({0, 0, 200, 100}, "<sprite=2>", {.color = Color::Red, .spriteSheet = "Sheet"});

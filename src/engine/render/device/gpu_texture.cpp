@@ -120,11 +120,11 @@ void GpuTexture::AllocateGrey(int width, int height) {
     Hold(ChainBytes(width, height, 1, 1));
 }
 
-void GpuTexture::StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values) {
+void GpuTexture::StoreGrey(int left, int bottom, int width, int height, const std::uint8_t* values) {
     NoteChange();
     BindForUpload(_texture);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, firstRow, _width, rowCount, GL_RED, GL_UNSIGNED_BYTE, values);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, left, bottom, width, height, GL_RED, GL_UNSIGNED_BYTE, values);
 }
 
 void GpuTexture::AllocateTarget(int width, int height) {

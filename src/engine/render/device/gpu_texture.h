@@ -29,9 +29,10 @@ public:
     /// these: a draw samples them as it would the whole chain wherever it shows the picture at that level or a
     /// smaller one. Each level is let go as soon as the device has its copy.
     void StoreColors(std::vector<Picture> levels, int firstLevel);
-    /// Makes room for one byte a pixel, which `StoreGreyRows` fills.
+    /// Makes room for one byte a pixel, which `StoreGrey` fills.
     void AllocateGrey(int width, int height);
-    void StoreGreyRows(int firstRow, int rowCount, const std::uint8_t* values);
+    /// Fills a rectangle of it, row by row from the bottom one, with `values` of one byte a pixel.
+    void StoreGrey(int left, int bottom, int width, int height, const std::uint8_t* values);
     /// Makes it a blank target for drawing.
     void AllocateTarget(int width, int height);
 

@@ -36,26 +36,30 @@ FontFace::Shape MissingCharacterBox() {
     return box;
 }
 
+/// What a glyph of the face covers; a box where no font has the character.
+FontFace::Shape ShapeOf(const FontFace* face, unsigned index) {
+    return face ? face->Rasterise(index) : MissingCharacterBox();
+}
+
 /// All fonts share the pages, so that texts in different fonts can share a draw call.
-GlyphImage Store(const FontFace::Shape& shape) {
+GlyphImage Store(const FontFace::Shape& shape, Delegate<GreyMap()> remake) {
     if (shape.coverage.values.empty()) {
         return {};
     }
     static Ref<GlyphPage> page = Make<GlyphPage>();
-    const GreyMap field = MakeDistanceField(shape.coverage, Font::kSpreadPixels);
-    std::optional<Rect> uv = page->Insert(field);
+    GreyMap field = MakeDistanceField(shape.coverage, Font::kSpreadPixels);
+    const auto toEms = [](int pixels) { return static_cast<float>(pixels) / Font::kPixelsPerEm; };
+    const Rect area{toEms(shape.left - Font::kSpreadPixels), toEms(shape.bottom - Font::kSpreadPixels),
+                    toEms(field.width), toEms(field.height)};
+    std::optional<Rect> uv = page->Insert(field, remake);
     if (!uv) {
         page = Make<GlyphPage>();
-        uv = page->Insert(field);
+        uv = page->Insert(std::move(field), std::move(remake));
     }
     if (!uv) {
         return {};
     }
-    const auto toEms = [](int pixels) { return static_cast<float>(pixels) / Font::kPixelsPerEm; };
-    return {page,
-            *uv,
-            {toEms(shape.left - Font::kSpreadPixels), toEms(shape.bottom - Font::kSpreadPixels), toEms(field.width),
-             toEms(field.height)}};
+    return {page, *uv, area};
 }
 
 } // namespace
@@ -109,7 +113,12 @@ float Font::Kerning(char32_t left, char32_t right) {
 const GlyphImage& Font::Image(char32_t codePoint) {
     Glyph& glyph = Find(codePoint);
     if (!glyph.image) {
-        glyph.image = Store(glyph.face ? glyph.face->Rasterise(glyph.index) : MissingCharacterBox());
+        // The page's copy goes once the device has it; a new device is given the glyph made again.
+        glyph.image = Store(ShapeOf(glyph.face, glyph.index),
+                            {this, [this, codePoint] {
+                                 const Glyph& found = Find(codePoint);
+                                 return MakeDistanceField(ShapeOf(found.face, found.index).coverage, kSpreadPixels);
+                             }});
     }
     return *glyph.image;
 }

@@ -6,9 +6,9 @@
 
 namespace Velder {
 
-GlyphPage::GlyphPage() : Texture(kSide, kSide), _values(kSide * kSide) {}
+GlyphPage::GlyphPage() : Texture(kSide, kSide) {}
 
-std::optional<Rect> GlyphPage::Insert(const GreyMap& field) {
+std::optional<Rect> GlyphPage::Insert(GreyMap field, Delegate<GreyMap()> remake) {
     const bool needsNewShelf = _shelfUsed + field.width > kSide;
     const int left = needsNewShelf ? 0 : _shelfUsed;
     const int bottom = needsNewShelf ? _shelfBottom + _shelfHeight : _shelfBottom;
@@ -18,26 +18,38 @@ std::optional<Rect> GlyphPage::Insert(const GreyMap& field) {
     _shelfBottom = bottom;
     _shelfHeight = std::max(needsNewShelf ? 0 : _shelfHeight, field.height);
     _shelfUsed = left + field.width;
-    for (int row = 0; row < field.height; ++row) {
-        std::copy_n(&field.values[row * field.width], field.width, &_values[(bottom + row) * kSide + left]);
-    }
-    _firstChangedRow = _firstChangedRow.value_or(bottom);
 
     const auto toUv = [](int pixels) { return static_cast<float>(pixels) / kSide; };
-    return Rect{toUv(left), toUv(bottom), toUv(field.width), toUv(field.height)};
+    const Rect uv{toUv(left), toUv(bottom), toUv(field.width), toUv(field.height)};
+    _placed.push_back({left, bottom, field.width, field.height, std::move(remake), std::move(field)});
+    return uv;
 }
 
 void GlyphPage::Upload(GpuTexture& target) {
+    // A new texture's pixels are undefined until stored, and the blank between glyphs is sampled at their edges. The
+    // whole page is put together for the moment of the upload.
+    std::vector<std::uint8_t> values(static_cast<std::size_t>(kSide) * kSide);
+    for (Placed& glyph : _placed) {
+        const GreyMap field = glyph.waiting.values.empty() ? glyph.remake() : std::move(glyph.waiting);
+        if (field.width != glyph.width || field.height != glyph.height) {
+            continue;
+        }
+        for (int row = 0; row < field.height; ++row) {
+            std::copy_n(&field.values[row * field.width], field.width,
+                        &values[(glyph.bottom + row) * kSide + glyph.left]);
+        }
+        glyph.waiting = {};
+    }
     target.AllocateGrey(kSide, kSide);
-    target.StoreGreyRows(0, kSide, _values.data());
-    _firstChangedRow.reset();
+    target.StoreGrey(0, 0, kSide, kSide, values.data());
+    _firstWaiting = _placed.size();
 }
 
 void GlyphPage::Refresh(GpuTexture& target) {
-    if (_firstChangedRow) {
-        const int firstRow = *_firstChangedRow;
-        target.StoreGreyRows(firstRow, _shelfBottom + _shelfHeight - firstRow, &_values[firstRow * kSide]);
-        _firstChangedRow.reset();
+    for (; _firstWaiting < _placed.size(); ++_firstWaiting) {
+        Placed& glyph = _placed[_firstWaiting];
+        target.StoreGrey(glyph.left, glyph.bottom, glyph.width, glyph.height, glyph.waiting.values.data());
+        glyph.waiting = {};
     }
 }
 
