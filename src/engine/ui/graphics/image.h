@@ -41,6 +41,8 @@ public:
     void SetNativeSize();
 
     float PreferredSize(int axis) const override;
+    /// Where the sprite lies when fitted to `rect`, in the same space: beyond it on the cut sides when covering.
+    Rect FittedArea(const Rect& rect) const;
 
 protected:
     void OnPopulateMesh(Geometry& mesh) override;
@@ -50,7 +52,6 @@ protected:
 private:
     void LoadSprite(const Ref<Sprite>& sprite);
     bool IsSliced() const;
-    Rect FittedArea(const Rect& rect) const;
 
     Ref<Sprite> _sprite;
     Ref<Sprite> _overrideSprite;

@@ -191,6 +191,64 @@ TEST_F(HatcheryScreenTest, TheRoomsTwoNestsStandWholeInTheLowerCornersAtEverySha
     }
 }
 
+// The room's two lanterns hang whole at every shape, as large against the canvas as 16:9 shows them, beside the great
+// window and never in front of it: drawn into the room's picture, they were cut away with its sides upright and with
+// its top on the widest screens. At 16:9 each hangs from the beam where the picture showed it.
+TEST_F(HatcheryScreenTest, TheRoomsLanternsHangWholeBesideTheGreatWindowAtEveryShape) {
+    const Ref<ScreenControllerHatchingView> screen = PushTemplate();
+    const Ref<CanvasScaler> scaler = screen->Entity()->GetComponentInParent<CanvasScaler>();
+    const Ref<Image> room = At(screen, "Background")->GetComponent<Image>();
+    ASSERT_TRUE(scaler && room);
+    // In the room's picture of 1600x900, counted from its top left: the great window's frame, the lanterns' spots.
+    constexpr Vector2 kPicture{1600, 900};
+    const auto onThePicture = [&](Vector2 point) {
+        const Ref<RectTransform> rect = room->GetRectTransform();
+        const Rect local = rect->GetRect();
+        const Rect area = room->FittedArea(local);
+        const Rect shown = RectTransformUtility::ScreenRect(*rect);
+        const Vector2 inRoom{area.x + area.width * point.x / kPicture.x,
+                             area.YMax() - area.height * point.y / kPicture.y};
+        return Vector2{shown.x + (inRoom.x - local.x) * shown.width / local.width,
+                       shown.y + (inRoom.y - local.y) * shown.height / local.height};
+    };
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{{1280, 720},
+                                                                        {1024, 768},
+                                                                        {900, 900},
+                                                                        {2560, 1080},
+                                                                        {3840, 1080},
+                                                                        {720, 1280},
+                                                                        {640, 1000},
+                                                                        {600, 1000},
+                                                                        {1080, 2340},
+                                                                        {1536, 2048}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const Vector2 windowLow = onThePicture({622, 470});
+        const Vector2 windowHigh = onThePicture({978, 72});
+        const float scale = scaler->ScaleFor({static_cast<float>(width), static_cast<float>(height)});
+        for (const char* lantern : {"Background/LanternLeft", "Background/LanternRight"}) {
+            const std::string shape = Format("{0} at {1}x{2}", lantern, width, height);
+            const Ref<RectTransform> rect = At(screen, lantern)->GetComponent<RectTransform>();
+            const Rect seen = RectTransformUtility::ScreenRect(*rect);
+            EXPECT_NEAR(seen.height, 227.2f * scale, 1) << shape << " keeps the canvas's scale";
+            // The lantern itself, its cap to its foot, within the lantern's picture, which holds its cord and glow.
+            const Rect body{seen.x + 0.386f * seen.width, seen.y + 0.326f * seen.height, 0.227f * seen.width,
+                            0.299f * seen.height};
+            EXPECT_TRUE(body.x >= -0.5f && body.y >= -0.5f && body.XMax() <= width + 0.5f &&
+                        body.YMax() <= height + 0.5f)
+                << shape << " hangs whole";
+            const bool left = std::string_view(lantern).ends_with("Left");
+            EXPECT_TRUE(left ? body.XMax() < windowLow.x : body.x > windowHigh.x) << shape << " beside the window";
+            if (width == 1280) {
+                const Vector2 spot = onThePicture({left ? 520.f : 1080.f, 50});
+                EXPECT_NEAR(seen.Center().x, spot.x, 1) << shape;
+                EXPECT_NEAR(seen.YMax(), spot.y, 1) << shape << " hangs from the beam";
+            }
+        }
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 // The room's two side nests stand empty: the player's egg is the one on the stand, and an egg in a corner nest, which
 // nothing in the game explains, would read as another egg of theirs waiting. Above the nest's rim, where an egg would
 // stand, each nest's picture is clear.
