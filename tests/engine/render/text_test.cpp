@@ -87,15 +87,17 @@ TEST_F(TextTest, ANumberStaysOnTheLineOfTheWordsBesideIt) {
          {LineBreak{"a partir del nivel 4 rompe", "a partir del nivel", "nivel 4 rompe"},
           LineBreak{"Consigue 5 movimientos más", "5 movimientos más", "5 movimientos más"},
           LineBreak{"go on to level ¡12! now", "go on to level", "level ¡12! now"},
-          LineBreak{"in 1m 54s", "in 1m 54", "1m 54s"}}) {
+          LineBreak{"in 1m 54s", "in 1m 54", "1m 54s"},
+          LineBreak{"Well done, keep going. 5 moves", "Well done, keep going. 5 mo", "5 moves"}}) {
         EXPECT_EQ(ExpectTheNextLine(lineBreak), 2) << lineBreak.text;
     }
 }
 
 // "¡Fíjate, un huevo! Te" at a line's end leaves "Te" hanging from the sentence before it, "crecer a" its "a" from the
-// words before it, and "Alturas de / la Tormenta" cuts a name in its middle: such a word goes on with the words after
-// it, unless nothing else on its line can end it or the text would take a line more for it. Centred lines, as in the
-// mentor's bubble and an island's name, keep it so however narrow the box that balances them.
+// words before it, "Alturas de / la Tormenta" cuts a name in its middle, and "salen de los / puzles." and "with the /
+// pieces" leave an article behind: such a word goes on with the words after it, unless nothing else on its line can end
+// it or the text would take a line more for it. Centred lines, as in the mentor's bubble and an island's name, keep it
+// so however narrow the box that balances them.
 TEST_F(TextTest, ASentencesFirstWordALoneLetterAndASmallWordGoOnWithTheWordsAfterThem) {
     constexpr TextAnchor kCentred = TextAnchor::MiddleCenter;
     for (const LineBreak& lineBreak :
@@ -106,13 +108,18 @@ TEST_F(TextTest, ASentencesFirstWordALoneLetterAndASmallWordGoOnWithTheWordsAfte
           LineBreak{"Well done! A new dragon", "Well done! A ne", "A new"},
           LineBreak{"Nuevo. Te espera", "Nuevo. Te esp", "Te espera"},
           LineBreak{"Un huevo de la Tormenta", "Un huevo de la Tor", "de la Tormenta"},
+          LineBreak{"Las estrellas salen de los puzles.", "Las estrellas salen de los", "de los puzles."},
+          LineBreak{"Swap it with the pieces", "Swap it with the pi", "the pieces"},
           {"¡Fíjate, un huevo! Te espera en la incubadora.", "¡Fíjate, un huevo! Te espera", "Te espera", kCentred},
           {"¡Fíjate, un huevo! Te espera en la incubadora.", "Te espera en la incubadora.", "Te espera", kCentred},
           {"Debe tener un nombre. ¿Qué nombre le ponemos?", "Debe tener un nombre. ¿Qué", "¿Qué nombre", kCentred},
           {"La comida hace crecer a los dragones", "La comida hace crecer a", "a los", kCentred},
           {"Well done! A new dragon", "Well done! A ne", "A new", kCentred},
           {"<quad size=24 />Alturas de la Tormenta", "<quad size=24 />Alturas de la Torm", "de la Tormenta", kCentred},
-          {"Alturas de la Tormenta", "Alturas de la Torm", "de la Tormenta", kCentred}}) {
+          {"Alturas de la Tormenta", "Alturas de la Torm", "de la Tormenta", kCentred},
+          {"Las estrellas salen de los puzles.", "Las estrellas salen de los", "los puzles.", kCentred},
+          {"Tap the level button, then Play, and win your first one!", "Tap the level button, then Play, and",
+           "and win", kCentred}}) {
         EXPECT_GE(ExpectTheNextLine(lineBreak), 2) << lineBreak.text;
     }
     // A word that leads into the next still ends a line where no other word on it can, or where going on with the words
@@ -150,6 +157,94 @@ TEST_F(TextTest, ACentredTextsLastWordTakesTheWordBeforeItAlong) {
         const TextLayout layout(hatchery, centred, {0, 0, width, 400});
         EXPECT_EQ(layout.Caret(there).y, layout.Caret(before).y) << "in " << width;
         EXPECT_LE(layout.Size().x, width + 0.01f) << "in " << width;
+    }
+}
+
+// Where every small word cannot go on with the words after it without a line more, centred lines give up only those
+// that they must, "¡Vuelve a correr / el agua! Valflor" rather than "¡Vuelve a correr el / agua!", and a last word
+// alone counts as much as one of them: "Build the / rope bridge" rather than "Build the rope / bridge", "tu nuevo
+// dragón saldrá / del cascarón allí." rather than "saldrá del / cascarón allí.".
+TEST_F(TextTest, CentredLinesEndWhereTheyReadBestInAsManyLines) {
+    constexpr TextAnchor kCentred = TextAnchor::MiddleCenter;
+    const std::string_view hatchery = "Toca la incubadora bajo la flecha para ver tu huevo. Cuando esté listo, tu "
+                                      "nuevo dragón saldrá del cascarón allí.";
+    for (const auto& [lineBreak, lines] :
+         {std::pair{LineBreak{"¡Vuelve a correr el agua! Valflor vuelve a estar viva.", "¡Vuelve a correr el ag",
+                              "el agua!", kCentred},
+                    3},
+          {{"Build the rope bridge", "Build the rope", "rope bridge", kCentred}, 2},
+          {{"Clear the old camp", "Clear the old", "old camp", kCentred}, 2},
+          {{"Esto borra todo tu progreso y tus datos. ¿Seguro que quieres reiniciar?", "tu progreso y tus datos.",
+            "quieres reiniciar?", kCentred},
+           4},
+          {{hatchery, "Cuando esté listo, tu nuevo d", "del cascarón allí.", kCentred}, 5},
+          {{hatchery, "saldrá del cascarón allí.", "saldrá del cascarón allí.", kCentred}, 5}}) {
+        EXPECT_EQ(ExpectTheNextLine(lineBreak), lines) << lineBreak.text << " in " << lineBreak.fits;
+    }
+}
+
+// "colour" at a line's end and "bomb" at the next line's start read as two things: words that a no-break space joins
+// into one name go on together where the line has room, part where nothing else on the line can end it rather than
+// break a word, and shrink in a fitted text rather than part. The space shows as any other.
+TEST_F(TextTest, WordsJoinedByANoBreakSpaceStayTogetherWhereTheyFit) {
+    EXPECT_EQ(
+        ExpectTheNextLine({"Start with a colour\u00A0bomb on the board.", "Start with a colour", "a colour\u00A0bomb"}),
+        3);
+    EXPECT_EQ(ExpectTheNextLine({"This colour\u00A0bomb has a colour of its own", "This colour bomb h",
+                                 "colour\u00A0bomb", TextAnchor::MiddleCenter}),
+              3);
+    EXPECT_EQ(ExpectTheNextLine({"colour\u00A0bomb", "colour", "bomb"}), 2)
+        << "parts where nothing else can end its line";
+    const TextStyle style{.alignment = TextAnchor::UpperLeft};
+    EXPECT_EQ(TextLayout::Measure("a colour\u00A0bomb", style), TextLayout::Measure("a colour bomb", style));
+    const float whole = TextLayout::Measure("colour bomb", style).x;
+    const TextStyle fitted{.fontSize = 40, .fit = true, .minFontSize = 10};
+    EXPECT_EQ(TextLayout("colour\u00A0bomb", fitted, {0, 0, whole * 0.8f, 200}).LineCount(), 1);
+    EXPECT_EQ(TextLayout("colour bomb", fitted, {0, 0, whole * 0.8f, 200}).LineCount(), 2);
+}
+
+// Each paragraph of a centred text reads as a text of its own, whatever follows it: its lines are balanced against
+// each other and its last word does not stand alone under a full line, as the store's description above its price.
+TEST_F(TextTest, EachParagraphOfACentredTextBreaksAsATextOfItsOwn) {
+    const TextStyle centred{.alignment = TextAnchor::MiddleCenter};
+    // Where each line starts, counted from the paragraph's first character.
+    const auto lineStarts = [](const TextLayout& layout, int first, int end) {
+        std::vector<int> starts;
+        for (int index = first; index < end; ++index) {
+            if (index == first || layout.Caret(index).y != layout.Caret(index - 1).y) {
+                starts.push_back(index - first);
+            }
+        }
+        return starts;
+    };
+    const std::string_view hatchery = "Toca la incubadora bajo la flecha para ver tu huevo. Cuando esté listo, tu "
+                                      "nuevo dragón saldrá del cascarón allí.";
+    struct Case {
+        std::vector<std::string_view> paragraphs;
+        float width;
+    };
+    for (const auto& [paragraphs, width] :
+         {Case{{"200 monedas y vidas ilimitadas durante un tiempo", "", "0,99 US$", "",
+                "Compra de prueba: no se cobra nada."},
+               480},
+          Case{{"800 coins, boosters and unlimited lives for a while", "2,99 US$"}, 480},
+          Case{{hatchery, "Toca para continuar"}, 375}, Case{{"Tu dragón está listo.", hatchery}, 395}}) {
+        std::string text;
+        for (const std::string_view paragraph : paragraphs) {
+            text += (text.empty() ? "" : "\n") + std::string(paragraph);
+        }
+        const TextLayout layout(text, centred, {0, 0, width, 1000});
+        int first = 0;
+        int lines = 0;
+        for (const std::string_view paragraph : paragraphs) {
+            const TextLayout alone(paragraph, centred, {0, 0, width, 1000});
+            const int end = first + alone.CharacterCount();
+            EXPECT_EQ(lineStarts(layout, first, end), lineStarts(alone, 0, alone.CharacterCount()))
+                << paragraph << " in " << text;
+            lines += alone.LineCount();
+            first = end + 1;
+        }
+        EXPECT_EQ(layout.LineCount(), lines) << text;
     }
 }
 

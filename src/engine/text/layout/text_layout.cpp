@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string_view>
 
 namespace Velder {
 namespace {
@@ -16,6 +17,13 @@ using Kind = StyledCharacter::Kind;
 /// A box made from a text's measured size must hold that text despite rounding.
 constexpr float kSlack = 0.01f;
 constexpr char32_t kEllipsis = 0x2026;
+constexpr char32_t kNoBreakSpace = 0xA0;
+
+/// The small words of three letters that lead into the next one as articles, prepositions and conjunctions do, in
+/// both languages of the game: "salen de / los puzles" reads better than "salen de los / puzles".
+constexpr std::array<std::u32string_view, 20> kSmallWords{U"los", U"las", U"del", U"una", U"por", U"con", U"sin",
+                                                          U"que", U"sus", U"tus", U"mis", U"les", U"muy", U"the",
+                                                          U"and", U"for", U"but", U"nor", U"its", U"our"};
 
 bool IsBlank(const StyledCharacter& character) {
     const char32_t codePoint = character.codePoint;
@@ -88,9 +96,7 @@ TextLayout::TextLayout(std::string_view text, const TextStyle& style, const Rect
     if (_style.fit) {
         Fit(box);
     }
-    if (BreakLines(box.width)) {
-        Balance(box.width);
-    }
+    BreakLines(box.width, true);
     CutOverflow(box);
     Align(box);
 }
@@ -131,6 +137,10 @@ void TextLayout::MeasureCharacters(std::string_view text) {
     bool previousIsDigit = false;
     char32_t previous = 0;
     for (StyledCharacter& character : ParseMarkup(text, _style.fontSize, _style.richText)) {
+        const bool joinsAName = character.kind == Kind::Letter && character.codePoint == kNoBreakSpace;
+        if (joinsAName) {
+            character.codePoint = ' ';
+        }
         character.bold |= _style.bold;
         character.italic |= _style.italic;
         const bool tabular = _style.tabularDigits && IsDigit(character);
@@ -141,6 +151,7 @@ void TextLayout::MeasureCharacters(std::string_view text) {
         const float width = WidthOf(character, _style);
         const float widening = tabular ? (figureWidth - _style.font->Advance(character.codePoint)) * character.size : 0;
         _cells.push_back({character, width + widening, kerning, 0, widening / 2});
+        _cells.back().joinsAName = joinsAName;
         previous = character.codePoint;
         previousIsDigit = tabular;
     }
@@ -154,7 +165,8 @@ void TextLayout::MarkBreaks() {
     std::vector<bool> inNumber(count, false);
     std::vector<bool> inDuration(count, false);
     // And whether it belongs to a word that leads into the next: a sentence's first word after another sentence, a
-    // word of one letter, or a small word of two, as the "de" and "la" of "Alturas de la Tormenta".
+    // word of one letter, a small word of two, as the "de" and "la" of "Alturas de la Tormenta", or one of the small
+    // words of three, as "los" and "the".
     std::vector<bool> inLeadingWord(count, false);
     // And whether it belongs to a word that ends a sentence.
     std::vector<bool> inLastWord(count, false);
@@ -171,8 +183,9 @@ void TextLayout::MarkBreaks() {
         if (end > first) {
             const bool duration = IsDurationPart(first, end);
             const bool oneLetter = end - first == 1 && !IsFigureOrSign(_cells[first].character);
-            const bool shortWord =
-                end - first == 2 && IsLowercase(_cells[first].character) && IsLowercase(_cells[first + 1].character);
+            const bool shortWord = (end - first == 2 && IsLowercase(_cells[first].character) &&
+                                    IsLowercase(_cells[first + 1].character)) ||
+                                   IsSmallWord(first, end);
             std::fill(inNumber.begin() + first, inNumber.begin() + end, (figures && onlyFigures) || duration);
             std::fill(inDuration.begin() + first, inDuration.begin() + end, duration);
             std::fill(inLeadingWord.begin() + first, inLeadingWord.begin() + end,
@@ -183,10 +196,11 @@ void TextLayout::MarkBreaks() {
         first = end == first ? first + 1 : end;
     }
     // A number keeps to the words beside it: "level" at a line's end and "4" on the next read as two things, and so
-    // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit. "1m" at a line's
-    // end and "54s" on the next read as two times. A sentence's first word at a line's end, as "Te" in "¡Fíjate, un
-    // huevo! Te / espera", a lone "a" or the "de" of "Alturas de / la Tormenta", hangs from the words before it, and
-    // goes on with the words after it.
+    // do "4" and "moves". Where the three do not fit on one line, the number goes on with its unit; one that starts a
+    // sentence starts a line as any word does. "1m" at a line's end and "54s" on the next read as two times, and
+    // "colour" and "bomb" as two things where a no-break space makes them one. A sentence's first word at a line's
+    // end, as "Te" in "¡Fíjate, un huevo! Te / espera", a lone "a" or the "de" of "Alturas de / la Tormenta", hangs
+    // from the words before it, and goes on with the words after it.
     for (int index = 0; index < count; ++index) {
         Cell& cell = _cells[index];
         cell.breakCost = AllowsBreakAfter(cell.character) ? BreakCost::Free : BreakCost::Never;
@@ -205,13 +219,31 @@ void TextLayout::MarkBreaks() {
             cell.breakCost = BreakCost::InsideADuration;
         } else if (before >= 0 && inNumber[before]) {
             cell.breakCost = BreakCost::AfterANumber;
-        } else if (after < count && inNumber[after]) {
+        } else if (after < count && inNumber[after] && !(before >= 0 && inLastWord[before])) {
             cell.breakCost = BreakCost::BeforeANumber;
         } else if (before >= 0 && inLeadingWord[before]) {
             cell.breakCost = BreakCost::AfterALeadingWord;
         }
+        if (cell.joinsAName) {
+            cell.breakCost = std::max(cell.breakCost, BreakCost::InsideAName);
+        }
         cell.endsASentence = cell.breakCost == BreakCost::Free && before >= 0 && inLastWord[before];
     }
+}
+
+bool TextLayout::IsSmallWord(int first, int end) const {
+    if (end - first != 3) {
+        return false;
+    }
+    return std::ranges::any_of(kSmallWords, [&](std::u32string_view word) {
+        for (int index = 0; index < 3; ++index) {
+            if (_cells[first + index].character.kind != Kind::Letter ||
+                _cells[first + index].character.codePoint != word[index]) {
+                return false;
+            }
+        }
+        return true;
+    });
 }
 
 bool TextLayout::EndsASentence(int first, int end) const {
@@ -271,61 +303,226 @@ bool TextLayout::Fits(const Rect& box, float scale) {
     return wordsAreWhole && size.x <= box.width + kSlack && size.y <= box.height + kSlack;
 }
 
-bool TextLayout::BreakLines(float width) {
-    const bool wordsAreWhole = BreakWell(width);
-    if (AnchorAcross(_style.alignment) == 0.5f) {
-        TakeDownTheWordBeforeALoneOne(width);
+bool TextLayout::BreakLines(float width, bool balance) {
+    // A paragraph is read as a whole of its own: the word alone at its end, and how even its lines are, are its own
+    // whatever paragraph follows it.
+    const bool balances = balance && AnchorAcross(_style.alignment) == 0.5f && _style.wrap && std::isfinite(width) &&
+                          _style.overflow == TextOverflow::Overflow;
+    _lines.clear();
+    int breakCosts = 0;
+    int sentencesEnded = 0;
+    bool wordsAreWhole = true;
+    for (Paragraph paragraph;; paragraph.first = paragraph.end) {
+        paragraph.firstLine = _lines.size();
+        paragraph.end = paragraph.first;
+        bool closed = false;
+        while (paragraph.end < CharacterCount() && !closed) {
+            closed = _cells[paragraph.end++].character.codePoint == '\n';
+        }
+        const bool paragraphIsWhole = BreakParagraph(width, paragraph);
+        if (paragraphIsWhole && balances) {
+            Balance(width, paragraph);
+        }
+        wordsAreWhole &= paragraphIsWhole;
+        breakCosts += _breakCosts;
+        sentencesEnded += _sentencesEnded;
+        if (!closed) {
+            break;
+        }
+    }
+    _breakCosts = breakCosts;
+    _sentencesEnded = sentencesEnded;
+    return wordsAreWhole;
+}
+
+bool TextLayout::BreakParagraph(float width, const Paragraph& paragraph) {
+    const bool wordsAreWhole = BreakWell(width, paragraph);
+    if (AnchorAcross(_style.alignment) != 0.5f) {
+        return wordsAreWhole;
+    }
+    TakeDownTheWordBeforeALoneOne(width, paragraph);
+    // Where the lines still end at a place that costs the reading, or the last holds a word alone, another breaking in
+    // as many lines may read better: "Estas piñas están pegadas / en la miel." where ending each line at its last free
+    // place gave "pegadas en la / miel.", and "Build the / rope bridge" where keeping "the" with "rope" gave "Build the
+    // rope / bridge".
+    if (wordsAreWhole && Flaws(paragraph) > 0) {
+        BreakWithFewestFlaws(width, paragraph);
     }
     return wordsAreWhole;
 }
 
-bool TextLayout::BreakWell(float width) {
+int TextLayout::Flaws(const Paragraph& paragraph) const {
+    const bool lone = EndsWithALoneWord(paragraph) && !_cells[_lines.back().first - 1].endsASentence;
+    return _breakCosts + (lone ? 1 : 0);
+}
+
+namespace {
+
+/// How a breaking into lines reads: the worse, the greater.
+struct Reading {
+    int flaws = std::numeric_limits<int>::max();
+    int sentences = 0;
+    float unevenness = 0;
+
+    bool BetterThan(const Reading& other) const {
+        if (flaws != other.flaws) {
+            return flaws < other.flaws;
+        }
+        if (sentences != other.sentences) {
+            return sentences > other.sentences;
+        }
+        return unevenness < other.unevenness - kSlack;
+    }
+};
+
+float Unevenness(float width, float lineWidth) {
+    return (width - lineWidth) * (width - lineWidth);
+}
+
+} // namespace
+
+void TextLayout::BreakWithFewestFlaws(float width, const Paragraph& paragraph) {
+    const std::size_t mostLines = _lines.size() - paragraph.firstLine;
+    Reading now{Flaws(paragraph), _sentencesEnded, 0};
+    for (std::size_t line = paragraph.firstLine; line < _lines.size(); ++line) {
+        now.unevenness += Unevenness(width, _lines[line].width);
+    }
+    const bool closed = paragraph.end > paragraph.first && _cells[paragraph.end - 1].character.codePoint == '\n';
+    const int textEnd = closed ? paragraph.end - 1 : paragraph.end;
+    // The places where a line may start: the paragraph's start, and after each place to end a line before a word.
+    std::vector<int> starts{paragraph.first};
+    for (int index = paragraph.first + 1; index < textEnd; ++index) {
+        if (_cells[index - 1].breakCost != BreakCost::Never && !IsBlank(_cells[index].character)) {
+            starts.push_back(index);
+        }
+    }
+    // How the text before each start, or before the paragraph's end, reads best in each number of lines, and where
+    // the last of those lines starts.
+    struct Way {
+        Reading reading;
+        int from = -1;
+    };
+    const std::size_t places = starts.size();
+    std::vector<Way> ways((places + 1) * (mostLines + 1));
+    const auto way = [&](std::size_t place, std::size_t lines) -> Way& {
+        return ways[place * (mostLines + 1) + lines];
+    };
+    way(0, 0).reading.flaws = 0;
+    for (std::size_t place = 0; place < places; ++place) {
+        const int first = starts[place];
+        float pen = 0;
+        float lineWidth = 0;
+        int words = 0;
+        std::size_t next = place + 1;
+        for (int index = first; index <= textEnd; ++index) {
+            const bool atTheEnd = index == textEnd;
+            if (atTheEnd || (next < places && index == starts[next])) {
+                // The line from `first` to here; the last one flawed where it holds a word alone.
+                const bool lone = atTheEnd && place > 0 && words == 1 && !_cells[first - 1].endsASentence;
+                const int flaws = atTheEnd ? (lone ? 1 : 0) : static_cast<int>(_cells[index - 1].breakCost);
+                const int sentence = !atTheEnd && _cells[index - 1].endsASentence ? 1 : 0;
+                const std::size_t to = atTheEnd ? places : next;
+                for (std::size_t lines = 0; lines < mostLines; ++lines) {
+                    const Reading& before = way(place, lines).reading;
+                    if (before.flaws == std::numeric_limits<int>::max()) {
+                        continue;
+                    }
+                    const Reading reading{before.flaws + flaws, before.sentences + sentence,
+                                          before.unevenness + Unevenness(width, lineWidth)};
+                    if (reading.BetterThan(way(to, lines + 1).reading)) {
+                        way(to, lines + 1) = {reading, static_cast<int>(place)};
+                    }
+                }
+                next += atTheEnd ? 0 : 1;
+            }
+            if (atTheEnd) {
+                break;
+            }
+            const Cell& cell = _cells[index];
+            pen += (cell.width + (index > first ? cell.kerning : 0)) * _scale;
+            if (!IsBlank(cell.character)) {
+                if (pen > width + kSlack) {
+                    break;
+                }
+                words += index == first || IsBlank(_cells[index - 1].character) ? 1 : 0;
+                lineWidth = pen;
+            }
+        }
+    }
+    // The fewest flaws in as few lines as they allow, if that reads better than the lines as they are.
+    std::size_t best = 0;
+    for (std::size_t lines = 1; lines <= mostLines; ++lines) {
+        if (way(places, lines).from >= 0 &&
+            (best == 0 || way(places, lines).reading.flaws < way(places, best).reading.flaws)) {
+            best = lines;
+        }
+    }
+    if (best == 0 || !way(places, best).reading.BetterThan(now)) {
+        return;
+    }
+    std::vector<int> ends{paragraph.end};
+    std::size_t place = places;
+    for (std::size_t lines = best; lines > 0; --lines) {
+        place = static_cast<std::size_t>(way(place, lines).from);
+        ends.push_back(starts[place]);
+    }
+    _lines.resize(paragraph.firstLine);
+    _breakCosts = 0;
+    for (std::size_t line = ends.size() - 1; line > 0; --line) {
+        _lines.push_back(MakeLine(ends[line], ends[line - 1]));
+        _breakCosts += line + 1 < ends.size() ? static_cast<int>(_cells[ends[line] - 1].breakCost) : 0;
+    }
+    _sentencesEnded = way(places, best).reading.sentences;
+}
+
+bool TextLayout::BreakWell(float width, const Paragraph& paragraph) {
     // Centred lines, each read as a whole, read best where a line ends with its sentence: "¡Fíjate, un huevo! / Te
     // espera en la incubadora." rather than "¡Fíjate, un huevo! Te espera / en la incubadora.".
     const bool centred = AnchorAcross(_style.alignment) == 0.5f;
+    const Preferences all{.keepLeadingWords = true, .endSentences = centred};
     bool preferred = false;
-    const bool wordsAreWhole = BreakLines(width, {.keepLeadingWords = true, .endSentences = centred}, preferred);
+    const bool wordsAreWhole = BreakLines(width, all, preferred, paragraph);
     if (!preferred) {
         return wordsAreWhole;
     }
     // Neither may cost a line: in a narrow column "Caen / como las / piezas" and "nunca / se / combinan" read worse
     // than "Caen como / las piezas" and "nunca se / combinan".
-    const std::size_t lines = _lines.size();
-    const bool looseWordsAreWhole = BreakLines(width, {}, preferred);
-    const std::size_t fewest = _lines.size();
+    const std::size_t lines = _lines.size() - paragraph.firstLine;
+    const bool looseWordsAreWhole = BreakLines(width, {}, preferred, paragraph);
+    const std::size_t fewest = _lines.size() - paragraph.firstLine;
     if (lines <= fewest) {
-        return BreakLines(width, {.keepLeadingWords = true, .endSentences = centred}, preferred);
+        return BreakLines(width, all, preferred, paragraph);
     }
     if (!centred) {
         return looseWordsAreWhole;
     }
-    const bool keptWordsAreWhole = BreakLines(width, {.keepLeadingWords = true}, preferred);
-    if (_lines.size() <= fewest) {
+    const bool keptWordsAreWhole = BreakLines(width, {.keepLeadingWords = true}, preferred, paragraph);
+    if (_lines.size() - paragraph.firstLine <= fewest) {
         return keptWordsAreWhole;
     }
-    return BreakLines(width, {}, preferred);
+    return BreakLines(width, {}, preferred, paragraph);
 }
 
-void TextLayout::TakeDownTheWordBeforeALoneOne(float width) {
-    // "dragón saldrá del cascarón / allí." leaves its last word alone under a full line; "dragón saldrá del / cascarón
-    // allí." reads as one. The word goes down where the last line holds the two and its line may end before it.
+void TextLayout::TakeDownTheWordBeforeALoneOne(float width, const Paragraph& paragraph) {
+    // "tu nuevo dragón saldrá del cascarón / allí." leaves its last word alone under a full line; "tu nuevo dragón
+    // saldrá / del cascarón allí." reads as one. The word goes down where the last line holds the two and its line
+    // may end before it.
     const std::size_t count = _lines.size();
-    if (count < 2 || !_style.wrap || !EndsWithALoneWord()) {
+    if (count < paragraph.firstLine + 2 || !_style.wrap || !EndsWithALoneWord(paragraph)) {
         return;
     }
     const Line above = _lines[count - 2];
     const Line last = _lines.back();
-    // A line that the text itself ends stays as it is.
-    if (above.end <= above.first || _cells[above.end - 1].character.codePoint == '\n') {
-        return;
-    }
+    // A word that leads into it goes down with it: "saldrá / del cascarón allí.".
     int start = above.end;
-    while (start > above.first && IsBlank(_cells[start - 1].character)) {
-        --start;
-    }
-    while (start > above.first && !IsBlank(_cells[start - 1].character)) {
-        --start;
-    }
+    do {
+        while (start > above.first && IsBlank(_cells[start - 1].character)) {
+            --start;
+        }
+        while (start > above.first && !IsBlank(_cells[start - 1].character)) {
+            --start;
+        }
+    } while (start > above.first && _cells[start - 1].breakCost == BreakCost::AfterALeadingWord);
     if (start <= above.first || _cells[start - 1].breakCost != BreakCost::Free || _cells[above.end - 1].endsASentence) {
         return;
     }
@@ -342,8 +539,8 @@ void TextLayout::TakeDownTheWordBeforeALoneOne(float width) {
     _lines.push_back(MakeLine(start, last.end));
 }
 
-bool TextLayout::EndsWithALoneWord() const {
-    if (_lines.size() < 2) {
+bool TextLayout::EndsWithALoneWord(const Paragraph& paragraph) const {
+    if (_lines.size() < paragraph.firstLine + 2) {
         return false;
     }
     const Line& last = _lines.back();
@@ -354,30 +551,31 @@ bool TextLayout::EndsWithALoneWord() const {
     return words == 1;
 }
 
-bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferred) {
-    _lines.clear();
+bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferred, const Paragraph& paragraph) {
+    _lines.resize(paragraph.firstLine);
     _breakCosts = 0;
     _sentencesEnded = 0;
     preferred = false;
     bool wordsAreWhole = true;
-    int first = 0;
+    int first = paragraph.first;
     // Where the line could end last, for each cost of ending it there, and after a sentence.
     std::array<int, kBreakCosts> lastBreak{};
     int lastSentenceEnd = 0;
     float pen = 0;
-    for (int index = 0; index < CharacterCount(); ++index) {
+    for (int index = paragraph.first; index < paragraph.end; ++index) {
         const Cell& cell = _cells[index];
         pen += (cell.width + (index > first ? cell.kerning : 0)) * _scale;
         const bool overruns = _style.wrap && pen > width + kSlack && index > first && !IsBlank(cell.character);
         if (overruns || cell.character.codePoint == '\n') {
             const auto cheapest = std::ranges::find_if(lastBreak, [&](int end) { return end > first; });
             const bool breaksAWord = overruns && cheapest == lastBreak.end();
-            const bool breaksADuration = overruns && !breaksAWord &&
-                                         cheapest - lastBreak.begin() == static_cast<int>(BreakCost::InsideADuration);
+            const auto cost = static_cast<BreakCost>(cheapest - lastBreak.begin());
+            const bool breaksAName =
+                overruns && !breaksAWord && (cost == BreakCost::InsideADuration || cost == BreakCost::InsideAName);
             const bool endsASentence =
                 overruns && cheapest == lastBreak.begin() && lastSentenceEnd > first && lastSentenceEnd < *cheapest;
             const int end = !overruns ? index + 1 : breaksAWord ? index : endsASentence ? lastSentenceEnd : *cheapest;
-            wordsAreWhole &= !breaksAWord && !breaksADuration;
+            wordsAreWhole &= !breaksAWord && !breaksAName;
             if (overruns && !breaksAWord) {
                 // Counted as the place costs, whether or not this breaking heeds it.
                 _breakCosts += static_cast<int>(_cells[end - 1].breakCost);
@@ -397,37 +595,41 @@ bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferre
             }
         }
     }
-    _lines.push_back(MakeLine(first, CharacterCount()));
+    // A paragraph that its line break closes ends with the line that holds it.
+    if (first < paragraph.end || paragraph.first == paragraph.end ||
+        _cells[paragraph.end - 1].character.codePoint != '\n') {
+        _lines.push_back(MakeLine(first, paragraph.end));
+    }
     return wordsAreWhole;
 }
 
-void TextLayout::Balance(float width) {
-    const std::size_t count = _lines.size();
-    if (AnchorAcross(_style.alignment) != 0.5f || !_style.wrap || count < 2 || !std::isfinite(width) ||
-        _style.overflow != TextOverflow::Overflow) {
+void TextLayout::Balance(float width, const Paragraph& paragraph) {
+    const std::size_t count = _lines.size() - paragraph.firstLine;
+    if (count < 2) {
         return;
     }
     // A box narrower than the lines' mean width would need more of them.
     float meanWidth = 0;
-    for (const Line& line : _lines) {
-        meanWidth += line.width / static_cast<float>(count);
+    for (std::size_t line = paragraph.firstLine; line < _lines.size(); ++line) {
+        meanWidth += _lines[line].width / static_cast<float>(count);
     }
     // Nor may a narrower box end a line at a worse place than the full width does, as after a sentence's first word,
     // or end fewer lines with their sentence.
     const int breakCosts = _breakCosts;
+    const int flaws = Flaws(paragraph);
     const int sentencesEnded = _sentencesEnded;
     float holds = width;
     float tooNarrow = std::min(meanWidth, width);
     for (int step = 0; step < 10; ++step) {
         const float middle = (holds + tooNarrow) / 2;
-        if (BreakLines(middle) && _lines.size() == count && _breakCosts <= breakCosts &&
-            _sentencesEnded >= sentencesEnded) {
+        if (BreakParagraph(middle, paragraph) && _lines.size() - paragraph.firstLine == count &&
+            _breakCosts <= breakCosts && Flaws(paragraph) <= flaws && _sentencesEnded >= sentencesEnded) {
             holds = middle;
         } else {
             tooNarrow = middle;
         }
     }
-    BreakLines(holds);
+    BreakParagraph(holds, paragraph);
 }
 
 TextLayout::Line TextLayout::MakeLine(int first, int end) {

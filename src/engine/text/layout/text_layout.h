@@ -41,9 +41,10 @@ public:
 
 private:
     /// How much a line's end after a character costs the reading; a line ends at the cheapest place that fits. A
-    /// duration ("1m 54s") parts only where it cannot stand whole on a line, and a fitted text shrinks before it does.
-    enum class BreakCost { Free, AfterALeadingWord, BeforeANumber, AfterANumber, InsideADuration, Never };
-    static constexpr int kBreakCosts = 5;
+    /// name written with a no-break space ("colour bomb") parts only where nothing else on its line can end it, and so
+    /// does a duration ("1m 54s"), which a fitted text shrinks before it parts.
+    enum class BreakCost { Free, AfterALeadingWord, InsideAName, BeforeANumber, AfterANumber, InsideADuration, Never };
+    static constexpr int kBreakCosts = 6;
 
     /// A character and its place on its line. Width and kerning are those before fitting.
     struct Cell {
@@ -57,6 +58,16 @@ private:
         BreakCost breakCost = BreakCost::Never;
         /// A free place to end a line that ends a sentence too.
         bool endsASentence = false;
+        /// A no-break space, shown as a space: the two words beside it are one name.
+        bool joinsAName = false;
+    };
+
+    /// The characters up to a line break and with it, or up to the text's end. Each paragraph is broken into lines as
+    /// a text of its own, and its lines follow those of the paragraphs before it.
+    struct Paragraph {
+        int first = 0;
+        int end = 0;
+        std::size_t firstLine = 0;
     };
 
     /// What a breaking into lines heeds besides the costs of its places.
@@ -82,23 +93,33 @@ private:
     /// Whether the word from `first` to `end` is one part of a short duration: figures and the letter of their unit,
     /// as "1m" and "54s".
     bool IsDurationPart(int first, int end) const;
+    /// Whether the word from `first` to `end` is one of the small words of three letters that lead into the next.
+    bool IsSmallWord(int first, int end) const;
     /// Whether the word from `first` to `end` ends a sentence with its point, exclamation, question or ellipsis.
     bool EndsASentence(int first, int end) const;
     void Fit(const Rect& box);
     bool Fits(const Rect& box, float scale);
-    /// Returns false when a word or a duration had to be broken.
-    bool BreakLines(float width);
+    /// Breaks every paragraph into lines; `balance` balances centred ones too. Returns false when a word or a duration
+    /// had to be broken.
+    bool BreakLines(float width, bool balance = false);
+    bool BreakParagraph(float width, const Paragraph& paragraph);
     /// Breaks the lines as well as the preferences allow without costing a line.
-    bool BreakWell(float width);
-    /// Where centred lines end with a word alone, the word before it goes down to it, if both fit there.
-    void TakeDownTheWordBeforeALoneOne(float width);
-    /// Whether the last of several lines holds one word alone.
-    bool EndsWithALoneWord() const;
+    bool BreakWell(float width, const Paragraph& paragraph);
     /// One breaking into lines with these preferences; `preferred` says whether a line ended earlier for one.
-    bool BreakLines(float width, Preferences preferences, bool& preferred);
+    bool BreakLines(float width, Preferences preferences, bool& preferred, const Paragraph& paragraph);
+    /// How badly a paragraph's centred lines read: the costs of their ends, and one more where the last line holds a
+    /// word alone that is not a sentence of its own.
+    int Flaws(const Paragraph& paragraph) const;
+    /// Breaks a paragraph's centred lines again where another breaking in as many lines or fewer reads better: one
+    /// with fewer flaws, then fewer lines, more that end with a sentence, or more even lines.
+    void BreakWithFewestFlaws(float width, const Paragraph& paragraph);
+    /// Where centred lines end with a word alone, the word before it goes down to it, if both fit there.
+    void TakeDownTheWordBeforeALoneOne(float width, const Paragraph& paragraph);
+    /// Whether the last of a paragraph's several lines holds one word alone.
+    bool EndsWithALoneWord(const Paragraph& paragraph) const;
     /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
-    /// like a mistake. So the lines are broken in the narrowest box that needs no more of them.
-    void Balance(float width);
+    /// like a mistake. So a paragraph's lines are broken in the narrowest box that needs no more of them.
+    void Balance(float width, const Paragraph& paragraph);
     Line MakeLine(int first, int end);
     void CutOverflow(const Rect& box);
     void EndWithEllipsis(float width);
@@ -107,9 +128,10 @@ private:
 
     TextStyle _style;
     float _scale = 1;
-    /// What the last breaking into lines cost the reading: the sum of its line ends' costs.
+    /// What the last breaking into lines cost the reading: the sum of its line ends' costs (while a paragraph is
+    /// broken, those of the paragraph).
     int _breakCosts = 0;
-    /// And how many of its lines that it ended within the text end with a sentence.
+    /// And how many of its lines that it ended within a paragraph end with a sentence.
     int _sentencesEnded = 0;
     std::vector<Cell> _cells;
     std::vector<Line> _lines;
