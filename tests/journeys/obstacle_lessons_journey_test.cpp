@@ -93,13 +93,13 @@ INSTANTIATE_TEST_SUITE_P(
                         "all!"}},
         ObstacleLesson{21, {"Beat the clock! Reach your goals before the time shown up top runs out."}},
         ObstacleLesson{41,
-                       {"A colour bomb! Swap it with any piece, and every piece of that colour on the board goes "
+                       {"A colour\u00A0bomb! Swap it with any piece, and every piece of that colour on the board goes "
                         "with it."}},
         ObstacleLesson{42,
                        {"These pinecones are stuck in honey. Match pieces beside the honey to break it, layer by "
                         "layer: once it breaks, the pinecone goes too!"}},
         ObstacleLesson{43,
-                       {"Paper planes! Swap one, or tap it twice: it knocks the four pieces around it, then flies "
+                       {"Paper\u00A0planes! Swap one, or tap it twice: it knocks the four pieces around it, then flies "
                         "off to one that your goals need."}},
         ObstacleLesson{44,
                        {"Oil has spilled under these pieces. Match the pieces that stand on it, or blast them, to "
@@ -118,12 +118,12 @@ INSTANTIATE_TEST_SUITE_P(
         ObstacleLesson{52,
                        {"Pieces that fall into these rings come out on the other side of the board, and fall on "
                         "from there."}},
-        ObstacleLesson{54, {"Nothing breaks these iron blocks: not a match, not a blast. Play around them!"}},
+        ObstacleLesson{54, {"Nothing breaks these iron\u00A0blocks: not a match, not a blast. Play around them!"}},
         ObstacleLesson{56,
-                       {"A gummy bear hides under each patch of grass. Match on the grass to clear it.",
+                       {"A gummy\u00A0bear hides under each patch of grass. Match on the grass to clear it.",
                         "Once the grass over a bear is all gone, one more match there sets it free!"}},
         ObstacleLesson{58,
-                       {"An apple tree! Every piece you match beside it shakes an apple off, and so does a blast "
+                       {"An apple\u00A0tree! Every piece you match beside it shakes an apple off, and so does a blast "
                         "on the tree. Pick every apple!"}},
         ObstacleLesson{60,
                        {"Each piece you match beside this box of lights, or a blast on it, puts one of its lights out.",

@@ -411,11 +411,11 @@ TEST_F(StoryJourney, AMissionsLastCutsceneBringsTheNextGoalInWithItsClosingLineA
     const std::size_t celebrated = watched.find("celebrated\n");
     const std::size_t closing = watched.find("closing\n");
     ASSERT_NE(closing, std::string::npos) << watched;
-    EXPECT_NE(watched.find("The signal fire burns again", celebrated), std::string::npos) << watched;
+    EXPECT_NE(watched.find("The signal\u00A0fire burns again", celebrated), std::string::npos) << watched;
     const std::size_t banner = watched.find("Text \"Build the rope bridge\"", celebrated);
     EXPECT_GT(banner, closing) << watched;
     EXPECT_NE(banner, std::string::npos) << watched;
-    EXPECT_NE(watched.find("a rope bridge over to Bloomvale", closing), std::string::npos) << watched;
+    EXPECT_NE(watched.find("a rope\u00A0bridge over to Bloomvale", closing), std::string::npos) << watched;
 }
 
 TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel) {
