@@ -11,8 +11,6 @@
 #include "engine/ui/widgets/button.h"
 #include "engine/ui/widgets/input_field.h"
 
-#include <vector>
-
 using namespace Velder;
 
 namespace Host {
@@ -38,7 +36,6 @@ VELDER_REGISTER(DialogView);
 void DialogView::Describe(TypeBuilder<DialogView>& type) {
     type.Field("_title", &DialogView::_title);
     type.Field("_message", &DialogView::_message);
-    type.Field("_paragraph", &DialogView::_paragraph);
     type.Field("_input", &DialogView::_input);
     type.Field("_button", &DialogView::_button);
     type.Field("_quietButton", &DialogView::_quietButton);
@@ -90,37 +87,13 @@ void DialogView::Present(Dialogs::Id id, const Dialog& dialog) {
     EventSystem::SetCurrent(_eventSystem);
 
     ShowText(*_title, dialog.Title);
-    ShowMessage(dialog.Message);
+    ShowText(*_message, dialog.Message);
     AddButtons(dialog.Buttons, dialog.LastCloses);
     _input->Entity()->SetActive(dialog.HasInput);
     if (dialog.HasInput) {
         _input->ActivateInputField();
     }
-    KeepButtonsOnScreen(dialog.Message);
-}
-
-void DialogView::ShowMessage(const std::string& message) {
-    _message->Entity()->SetActive(!message.empty());
-    if (message.empty()) {
-        return;
-    }
-    std::size_t start = 0;
-    for (std::size_t end = message.find('\n');; end = message.find('\n', start)) {
-        AddParagraph(message.substr(start, end == std::string::npos ? std::string::npos : end - start));
-        if (end == std::string::npos) {
-            break;
-        }
-        start = end + 1;
-    }
-}
-
-Ref<Label> DialogView::AddParagraph(const std::string& text) {
-    const Ref<Label> paragraph = Instantiate(_paragraph, _message);
-    paragraph->Entity()->SetName("Paragraph" + std::to_string(_message->ChildCount() - 2));
-    paragraph->Entity()->SetActive(true);
-    // An empty paragraph keeps the height of a line, as a blank line between the others.
-    paragraph->SetText(text.empty() ? " " : text);
-    return paragraph;
+    KeepButtonsOnScreen();
 }
 
 void DialogView::AddButtons(const std::vector<std::string>& titles, bool lastCloses) {
@@ -137,28 +110,15 @@ void DialogView::AddButtons(const std::vector<std::string>& titles, bool lastClo
 }
 
 /// A very long message gets a box of its own, and shrinks to fit it.
-void DialogView::KeepButtonsOnScreen(const std::string& message) {
+void DialogView::KeepButtonsOnScreen() {
     Canvas::ForceUpdateCanvases();
-    float height = 0;
-    std::vector<Ref<VelderEntity>> paragraphs;
-    for (const Ref<Transform>& child : _message->Children()) {
-        if (child->Entity()->IsActiveSelf()) {
-            height += child->GetComponent<Label>()->PreferredHeight();
-            paragraphs.push_back(child->Entity());
-        }
+    if (_message->PreferredHeight() > MaxMessageHeight) {
+        _message->Entity()->AddComponent<LayoutElement>()->SetPreferredHeight(MaxMessageHeight);
+        TextStyle style = _message->Style();
+        style.fit = true;
+        style.overflow = TextOverflow::Ellipsis;
+        _message->SetStyle(style);
     }
-    if (height <= MaxMessageHeight) {
-        return;
-    }
-    for (const Ref<VelderEntity>& paragraph : paragraphs) {
-        DestroyImmediate(paragraph);
-    }
-    const Ref<Label> whole = AddParagraph(message);
-    whole->Entity()->AddComponent<LayoutElement>()->SetPreferredHeight(MaxMessageHeight);
-    TextStyle style = whole->Style();
-    style.fit = true;
-    style.overflow = TextOverflow::Ellipsis;
-    whole->SetStyle(style);
 }
 
 void DialogView::OnButtonClicked(int index) {

@@ -29,18 +29,12 @@ public:
 
 private:
     void Present(Dialogs::Id id, const Dialog& dialog);
-    /// Each paragraph of the message is broken into lines as a text of its own, so that a centred one reads in
-    /// balanced lines and leaves no word alone under a full line, whatever paragraph follows it.
-    void ShowMessage(const std::string& message);
-    Velder::Ref<Velder::Label> AddParagraph(const std::string& text);
     void AddButtons(const std::vector<std::string>& titles, bool lastCloses);
-    void KeepButtonsOnScreen(const std::string& message);
+    void KeepButtonsOnScreen();
     void OnButtonClicked(int index);
 
     Velder::Ref<Velder::Label> _title;
-    /// Holds the message's paragraphs, each a copy of the inactive paragraph.
-    Velder::Ref<Velder::Transform> _message;
-    Velder::Ref<Velder::Label> _paragraph;
+    Velder::Ref<Velder::Label> _message;
     Velder::Ref<Velder::InputField> _input;
     /// Inactive; each button is a copy of it, or of the quiet one for a last button that only closes the dialog.
     Velder::Ref<Velder::Button> _button;

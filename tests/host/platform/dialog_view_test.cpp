@@ -95,31 +95,39 @@ TEST_F(DialogViewTest, AVeryLongMessageLeavesTheButtonsOnScreen) {
     EXPECT_GT(RectTransformUtility::ScreenRect(*RectTransform::Of(VelderEntity::Find("DialogButton0"))).y, 0);
 }
 
-/// Whether the laid-out text's last line holds a single word, under others.
-bool EndsWithALoneWord(const Label& label) {
+/// The lines of a label's first paragraph: for each, the characters' places where its words start.
+std::vector<std::vector<int>> WordsOfTheFirstParagraph(const Label& label) {
     const TextLayout layout = label.Layout();
+    std::vector<std::vector<int>> lines;
     // Carets count characters, not the bytes of their letters.
-    std::vector<int> wordStarts;
     int index = 0;
     bool inWord = false;
+    float lineY = 0;
     for (const unsigned char byte : label.Text()) {
         if ((byte & 0xC0) == 0x80) {
             continue;
         }
-        const bool blank = byte == ' ' || byte == '\n';
+        if (byte == '\n') {
+            break;
+        }
+        const bool blank = byte == ' ';
         if (!blank && !inWord) {
-            wordStarts.push_back(index);
+            if (lines.empty() || layout.Caret(index).y != lineY) {
+                lines.emplace_back();
+                lineY = layout.Caret(index).y;
+            }
+            lines.back().push_back(index);
         }
         inWord = !blank;
         ++index;
     }
-    return layout.LineCount() > 1 && wordStarts.size() > 1 &&
-           layout.Caret(wordStarts.back()).y != layout.Caret(wordStarts[wordStarts.size() - 2]).y;
+    return lines;
 }
 
 // A store's sheet shows a product's description above its price and a note: each paragraph breaks on its own as a
 // centred text does, so the description's last word never stands alone under a full line whatever follows it.
 TEST_F(DialogViewTest, EachParagraphOfAMessageBreaksAsACentredTextOfItsOwn) {
+    constexpr const char* kNote = "Esta es una tienda de prueba. No se cobra nada.";
     const std::vector<std::string> descriptions{
         "200 monedas y vidas ilimitadas durante un tiempo",
         "800 monedas, potenciadores y vidas ilimitadas durante un tiempo",
@@ -128,23 +136,22 @@ TEST_F(DialogViewTest, EachParagraphOfAMessageBreaksAsACentredTextOfItsOwn) {
     };
     for (const float width : {480.0f, 680.0f, 900.0f}) {
         for (const std::string& description : descriptions) {
-            Show({"Pack",
-                  description + "\n1,99 US$\n\nEsta es una tienda de prueba. No se cobra nada.",
-                  {"Buy", "Cancel"}});
+            const std::string message = description + "\n1,99 US$\n\n" + kNote;
+            Show({"Pack", message, {"Buy", "Cancel"}});
             const Ref<RectTransform> panel = RectTransform::Of(VelderEntity::Find("SystemDialog/Panel"));
             panel->SetSizeWithCurrentAnchors(0, width);
             RunFrames(1);
             const SCOPED_TRACE(description + " at " + std::to_string(width));
-            ASSERT_TRUE(VelderEntity::Find("Paragraph0"));
-            const Ref<Label> shown = VelderEntity::Find("Paragraph0")->GetComponent<Label>();
-            EXPECT_EQ(shown->Text(), description);
-            EXPECT_FALSE(EndsWithALoneWord(*shown));
+            const Ref<Label> shown = VelderEntity::Find("SystemDialog/Panel/Message")->GetComponent<Label>();
+            EXPECT_EQ(shown->Text(), message);
+            const std::vector<std::vector<int>> lines = WordsOfTheFirstParagraph(*shown);
+            EXPECT_TRUE(lines.size() < 2 || lines.back().size() > 1) << "a word alone under a full line";
             // It breaks as the text alone would in a box of the same width: balanced, here in three lines at most.
             const TextLayout alone(description, shown->Style(), shown->GetRectTransform()->GetRect());
-            EXPECT_EQ(shown->Layout().LineCount(), alone.LineCount());
+            EXPECT_EQ(std::ssize(lines), alone.LineCount());
             EXPECT_LE(alone.LineCount(), 3);
-            EXPECT_EQ(VelderEntity::Find("Paragraph3")->GetComponent<Label>()->Text(),
-                      "Esta es una tienda de prueba. No se cobra nada.");
+            const TextLayout note(kNote, shown->Style(), shown->GetRectTransform()->GetRect());
+            EXPECT_EQ(shown->Layout().LineCount(), alone.LineCount() + 2 + note.LineCount()) << "price and blank line";
             Tap("DialogButton1");
         }
     }
