@@ -633,6 +633,26 @@ void LetGoOfPicturesLeftBehind() {
     picturesLeftBehind.Request();
 }
 
+void ReadAheadForCoveredCameras() {
+    if (!GraphicsDevice::Current() || Texture::IsReleasePending()) {
+        return;
+    }
+    static std::vector<Ref<Camera>> room;
+    BorrowedRoom cameras(room);
+    Camera::All(*cameras);
+    DrawList list = std::exchange(spareList, {});
+    for (const Ref<Camera>& camera : *cameras) {
+        if (camera->IsActiveAndEnabled() && camera->IsCovered() && !camera->targetTexture) {
+            FrameLoop::RaisePreRender(*camera->Entity());
+            Collect(list, camera);
+            FrameLoop::RaisePostRender(*camera->Entity());
+            ExpectDraws(list);
+        }
+    }
+    list.Reset(nullptr);
+    spareList = std::move(list);
+}
+
 bool DrawFrame(const Ref<RenderTexture>& target, bool windowShowsLastFrame) {
     GraphicsDevice* device = GraphicsDevice::Current();
     if (!device) {

@@ -42,6 +42,12 @@ Picture CaptureFrame();
 /// Fills the destination, or the window when there is none, with the source put through a material.
 void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, const Ref<Material>& material = {});
 
+/// Has the pictures that the covered cameras would show read in the background, from the levels that they would show,
+/// as a frame that drew those cameras would: for a screen that covers a scene while it loads, so that the frame which
+/// first draws that scene finds its pictures on the device rather than waiting for them. Nothing is drawn, and nothing
+/// is read while a scene change has yet to let go of the old scene's pictures.
+void ReadAheadForCoveredCameras();
+
 /// Says that something which showed pictures of its own over the scene has ended, such as a cutscene: once the frame
 /// after this one has been drawn, every picture from a file that it neither drew nor showed leaves the device, as at
 /// a scene change, and the allocator's free pages go back. Each is read again when something shows it.

@@ -300,6 +300,30 @@ TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDe
     EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(again).Pixels()));
 }
 
+// A scene that a screen covers while it loads may show a picture that no frame has drawn yet, as a board's backdrop.
+// Asked, the covered cameras have it read behind the screen from the level that their draws show, so that the first
+// frame that draws them finds it on the device rather than waiting for it to be read.
+TEST_F(TextureLevelsTest, APictureThatOnlyCoveredCamerasShowIsReadBehindTheCoverWhenAsked) {
+    const Ref<Camera> cover = AddCamera();
+    cover->depth = 1;
+    cover->cullingMask = LayerMask();
+    cover->coversScreen = true;
+    const Ref<SpriteRenderer> stripes = ShowStripes(400);
+    Capture();
+    ASSERT_FALSE(IsOnDevice(stripes->GetSprite())) << "the cover's frames do not read it";
+
+    Graphics::ReadAheadForCoveredCameras();
+    EXPECT_TRUE(Texture::AreComingBack());
+    for (int frame = 0; frame < 2000 && Texture::AreComingBack(); ++frame) {
+        Capture();
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(IsOnDevice(stripes->GetSprite())) << "read behind the cover";
+
+    cover->coversScreen = false;
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(stripes).Pixels()));
+}
+
 TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeapsBlocksGoBackToTheSystem) {
 #if !defined(__GLIBC__)
     GTEST_SKIP() << "only the GNU allocator is asked to give its free pages back";

@@ -49,13 +49,11 @@ std::vector<std::pair<Weak<Texture>, int>>& AskedToLetGo() {
 /// them all that finds none, so that the frames between scene changes do not look over every picture.
 bool mayBeComingBack = false;
 
-/// Until a scene change has let go of the old scene's pictures, they are still on the device: reading the new
-/// scene's back beside them would hold both.
-bool IsReleasePending() {
+} // namespace
+
+bool Texture::IsReleasePending() {
     return SceneManager::SceneChangeFrame() > lastRelease;
 }
-
-} // namespace
 
 Texture::Texture(int width, int height) : _width(width), _height(height) {}
 

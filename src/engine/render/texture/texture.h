@@ -94,6 +94,9 @@ public:
     /// Whether pictures let go of at a scene change and marked in use again are still on their way back to the
     /// device, or a scene change has yet to let go of the old scene's. False without a device.
     static bool AreComingBack();
+    /// Whether a scene change has yet to let go of the old scene's pictures. They are still on the device until then,
+    /// so that reading the new scene's beside them would hold both.
+    static bool IsReleasePending();
     /// Once a window has grown smaller, puts on the device from a coarser level the pictures that were read finer
     /// for the larger window and that no draw since shows as fine; each is read again in the background and drawn
     /// from its old copy meanwhile. Called before each frame. Returns whether a finer copy went from the device.

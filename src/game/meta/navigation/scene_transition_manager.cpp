@@ -5,6 +5,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
+#include "engine/render/graphics.h"
 #include "engine/render/texture/texture.h"
 #include "engine/ui/canvas/canvas.h"
 #include "framework/core/dependency/services.h"
@@ -53,10 +54,15 @@ Routine SceneTransitionManager::SwitchToSceneCoroutine(std::string sceneName, Ca
     // The new scene's objects read what the callback sets up in the frame after they wake (the board reads the
     // level to play), so it runs before any wait.
     Debug::Guard(callback);
-    // Where no frame is drawn no picture comes, so the screen waits a few seconds at most.
+    // Where no frame is drawn no picture comes, so the screen waits a few seconds at most. Meanwhile the pictures
+    // that the new scene shows for the first time, such as a board's backdrop and pieces, are read behind the screen
+    // as well, or the first frames that drew them would wait for each in turn while the screen's dragons stand still.
     constexpr double kMostWaitForPictures = 3;
     const double giveUp = Time::RealtimeSinceStartup() + kMostWaitForPictures;
-    co_yield WaitUntil([giveUp] { return !Texture::AreComingBack() || Time::RealtimeSinceStartup() >= giveUp; });
+    co_yield WaitUntil([giveUp] {
+        Graphics::ReadAheadForCoveredCameras();
+        return !Texture::AreComingBack() || Time::RealtimeSinceStartup() >= giveUp;
+    });
     // A change begun meanwhile, by the callback or by the new scene as it woke, owns the screen now.
     if (change != _changes) {
         co_return;
