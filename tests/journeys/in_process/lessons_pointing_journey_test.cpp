@@ -5,6 +5,7 @@
 #include "engine/core/text/strings.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 
 #include <gtest/gtest.h>
 
@@ -287,6 +288,19 @@ TEST_P(RequiredDragonLessonJourney, TheHandPointsAtTheDragonThatTheMissionNeeds)
         (middle.x >= needed.x && middle.x <= needed.XMax()) || (middle.y >= needed.y && middle.y <= needed.YMax());
     EXPECT_TRUE(inLine) << "the hand at " << Testing::Describe(shown) << " points past the dragon at "
                         << Testing::Describe(needed);
+    // On the dragons map the hand stands beside the picture, clear of the mission's name, whose letters come nearer
+    // the picture where the window is narrow.
+    if (lesson.variant == "dragons") {
+        const std::string row = lesson.dragon.substr(0, lesson.dragon.find('/'));
+        const Ref<VelderEntity> title = Only(row + "/Title");
+        ASSERT_TRUE(title) << row;
+        const Rect box = OnScreen(title);
+        const float letters = Testing::TextWidthOnScreen(title->GetComponent<Label>());
+        const Rect name =
+            Rect::MinMax({box.Center().x - letters / 2, box.y}, {box.Center().x + letters / 2, box.YMax()});
+        EXPECT_FALSE(shown.Overlaps(name))
+            << "the hand at " << Testing::Describe(shown) << " covers the name at " << Testing::Describe(name);
+    }
     // Above the story map's list stand the island's name and its progress, whose end the hand keeps clear of.
     if (lesson.variant == "narrative") {
         for (const char* header : {"IslandName", "Progress"}) {
