@@ -113,7 +113,9 @@ TEST_F(ABackendThatHoldsTheAnalytics, ARetryOfTheLoginWaitsNoLongerThanTheReport
     Host::Dialogs::Answer(0);
     game.Wait("BattleButton");
     const double waited = Velder::Time::RealtimeSinceStartup() - retried;
-    EXPECT_GT(waited, patience - 2);
+    // What is left of the report's time-out: the report may have gone out before the failed login's dialog showed,
+    // the earlier the later the backend's 408 reached the game, which under load is seconds of the game's frames.
+    EXPECT_GT(waited, patience / 2);
     EXPECT_LT(waited, patience + 3);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
