@@ -156,9 +156,8 @@ void ExpectTheMentorClearOfTheIslandAnd(const std::vector<std::pair<std::string,
 
 /// The names of the islands still closed, and their counters, stand whole on the screen, or wholly beyond its edges
 /// where an upright screen shows a part of the map, and clear of the HUD's buttons: the lesson's camera stays far
-/// enough from the farm that they are not cut at the edges, under the buttons. Between 9:16 and 3:5 the map's own view
-/// shows Storm Heights cut at the left edge, where its sign is faded out until it shows whole. One name at least is in
-/// sight.
+/// enough from the farm that they are not cut at the edges, under the buttons, and a sign that shows cut at an edge is
+/// faded out until it shows whole. One name at least is in sight.
 void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
     const Rect screen = Rect::MinMax({}, Screen::Size());
     std::vector<Ref<VelderEntity>> titles = ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Name");

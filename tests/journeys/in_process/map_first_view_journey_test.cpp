@@ -1509,9 +1509,8 @@ protected:
     }
 };
 
-/// The upright shapes, width over height, up to which the dragons map frames a phone's two islands, and from which it
-/// frames the row of three.
-constexpr float kUprightPairUntil = 0.5625f;
+/// The upright shape, width over height, from which the dragons map frames the row of three, and short of which a
+/// phone's two islands.
 constexpr float kUprightRowFrom = 0.6f;
 
 } // namespace
@@ -1521,9 +1520,8 @@ constexpr float kUprightRowFrom = 0.6f;
 // island with its sign whole or wholly out of view, a pan away, and what shows fills nineteen twentieths of the width
 // at least. A view measured by the framed height had shown a phone's two islands over nine tenths of it and a 3:4
 // tablet's row over 93 %, and one that widened from the pair to the row up to 0.69 had shown 3:5, 5:8 and 2:3 with
-// Storm Heights cut at the left edge. The few shapes between 9:16 and 3:5 widen the view from the one to the other, as
-// the next test follows. So for a new keeper greeted by the mentor, whose view keeps room for him, and for a keeper
-// some levels in.
+// Storm Heights cut at the left edge, as one that widened between 9:16 and 3:5 showed the shapes between. So for a new
+// keeper greeted by the mentor, whose view keeps room for him, and for a keeper some levels in.
 TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit) {
     GameDriver& game = OnTheDragonsMapAsTheKeeper();
     for (const Vector2 shape : {Vector2{540, 960},
@@ -1540,8 +1538,11 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
                                 {1600, 2400},
                                 {1536, 2048},
                                 {768, 1024},
-                                {1640, 2360}}) {
-        ASSERT_TRUE(shape.x / shape.y <= kUprightPairUntil || shape.x / shape.y >= kUprightRowFrom);
+                                {1640, 2360},
+                                {570, 1000},
+                                {580, 1000},
+                                {590, 1000},
+                                {1110, 1900}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(1);
         const std::string at = " at " + Testing::ShapeName(shape);
@@ -1626,12 +1627,11 @@ TEST_P(DragonsMapUprightJourney, NarrowedAcrossTheButtonsUprightTurnTheIslandsMo
 }
 
 // A window 900 pixels high widened two pixels at a time from 490 to 580, from a little narrower than 9:16 to a little
-// squarer than 5:8, across the shapes between a phone's framing of two islands and the row's from 3:5 on, moves no
-// island by more than a dozen pixels or so a step: the view widens evenly, Storm Heights coming in at the left edge,
-// where at 5:8 it had switched in one step from the pair to the row and moved the islands by some two hundred pixels.
-// The first island and the next stay whole with the next one's sign, and only Storm Heights is ever cut, at the left
-// edge.
-TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowMovesTheIslandsAFewPixelsAStep) {
+// squarer than 5:8, shows each island with its sign whole or wholly out of view at every step, where a view that
+// widened evenly from a phone's framing of two islands to the row's had shown Storm Heights cut at the left edge
+// between 9:16 and 3:5. The view turns from the pair to the row at one step, at 3:5, and moves no island by more than
+// a dozen pixels or so at any other.
+TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowShowsEveryIslandWholeOrAPanAway) {
     GameDriver& game = OnTheDragonsMapAsTheKeeper();
     std::vector<std::pair<std::string, Rect>> before;
     for (int width = 490; width <= 580; width += 2) {
@@ -1642,14 +1642,15 @@ TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowMovesT
         const std::vector<std::pair<std::string, Rect>> islands = IslandsWithTheirSigns();
         for (std::size_t i = 0; i < islands.size(); ++i) {
             const auto& [name, island] = islands[i];
-            if (name == "IslandSnowWide") {
-                EXPECT_LE(island.XMax(), screen.XMax()) << name << " cut at " << Testing::Describe(island) << at;
+            const bool row = static_cast<float>(width) / 900 >= kUprightRowFrom;
+            if (name == "IslandSnowWide" && !row) {
+                EXPECT_FALSE(island.Overlaps(screen)) << name << " cut at " << Testing::Describe(island) << at;
             } else {
                 EXPECT_EQ(screen.Intersection(island), island) << name << " cut at " << Testing::Describe(island) << at;
             }
-            // What shows of it: Storm Heights comes in at the left edge.
             const Rect shown = screen.Intersection(island);
-            if (before.empty() || !island.Overlaps(screen) || !before[i].second.Overlaps(screen)) {
+            const bool turned = row && static_cast<float>(width - 2) / 900 < kUprightRowFrom;
+            if (before.empty() || turned || !island.Overlaps(screen) || !before[i].second.Overlaps(screen)) {
                 continue;
             }
             const Rect& was = before[i].second;
