@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/scene/layers.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
@@ -93,6 +94,37 @@ Rect HUDTileMap::BarOnScreen() const {
         return {};
     }
     return RectTransformUtility::ScreenRect(*bar);
+}
+
+std::vector<Rect> HUDTileMap::PartsOnScreen() const {
+    std::vector<Rect> shown;
+    if (const Ref<Transform> buttons = GetTransform()->Find("Buttons");
+        buttons && buttons->Entity()->IsActiveInHierarchy()) {
+        for (const Ref<Transform>& button : buttons->Children()) {
+            if (const Ref<RectTransform> rect = button.As<RectTransform>();
+                rect && button->Entity()->IsActiveInHierarchy()) {
+                shown.push_back(RectTransformUtility::ScreenRect(*rect));
+            }
+        }
+    }
+    // The bar's own rectangle spans the top from corner to corner; its counters take only the middle of it.
+    if (_resourceBar && _resourceBar->Entity()->IsActiveInHierarchy()) {
+        for (const Ref<Transform>& counter : _resourceBar->GetTransform()->Children()) {
+            Rect drawn;
+            for (const Ref<Graphic>& part : counter->Entity()->GetComponentsInChildren<Graphic>()) {
+                if (const Rect area = RectTransformUtility::ScreenRect(*part->GetRectTransform()); drawn.width <= 0) {
+                    drawn = area;
+                } else {
+                    drawn = Rect::MinMax({std::min(drawn.x, area.x), std::min(drawn.y, area.y)},
+                                         {std::max(drawn.XMax(), area.XMax()), std::max(drawn.YMax(), area.YMax())});
+                }
+            }
+            if (drawn.width > 0) {
+                shown.push_back(drawn);
+            }
+        }
+    }
+    return shown;
 }
 
 void HUDTileMap::SpendStar(Callback<> callback, Vector3 position, int numberStars) {

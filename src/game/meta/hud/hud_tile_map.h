@@ -5,6 +5,7 @@
 #include "game/meta/map/billboards/billboards_controller.h"
 
 #include <string>
+#include <vector>
 
 class CameraManager;
 class HUDPlayerResources;
@@ -59,6 +60,9 @@ public:
     const Velder::Ref<HUDPlayerResources>& ResourceBar() const { return _resourceBar; }
     /// Where the bar of counters at the top stands on the screen, in pixels from the bottom left; empty while hidden.
     Velder::Rect BarOnScreen() const;
+    /// Where each of the HUD's buttons that shows stands on the screen, and each of the bar's counters with what
+    /// stands out of it, in pixels from the bottom left.
+    std::vector<Velder::Rect> PartsOnScreen() const;
     void LoadResourceBarOnTop();
     void RestoreResourceBar();
     void OnShowHUD(bool isEmpty);

@@ -3,6 +3,7 @@
 #include "engine/render/colliders/collider.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
@@ -777,7 +778,9 @@ INSTANTIATE_TEST_SUITE_P(Turns, OfferedBuildingTurnedTest,
 class FarIsletsTest : public MapFlightsTest, public testing::WithParamInterface<Shape> {};
 
 // The sky's far islets, on the view that the dragons map opens on, stand whole in the sky clear of the HUD, or out of
-// view: at 21:9 the left one had stood behind the missions and news buttons.
+// view, or faded out: at 21:9 the left one had stood behind the missions and news buttons, and on the shapes between
+// 21:9 and 32:9, where it comes into view at the left, cut at the edge or behind those buttons. At 32:9 it shows, whole
+// and clear of them.
 TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
     const Shape shape = GetParam();
     Screen::SetResolution(shape.width, shape.height);
@@ -796,6 +799,13 @@ TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
     for (const char* name : {"FarIslandLeft", "FarIslandRight"}) {
         const Ref<VelderEntity> islet = VelderEntity::Find(name);
         ASSERT_TRUE(islet) << name;
+        const float alpha = islet->GetComponent<SpriteRenderer>()->color.a;
+        if (shape.width == 3840 && shape.height == 1080) {
+            EXPECT_NEAR(alpha, std::string_view(name) == "FarIslandLeft" ? 0.75f : 0.6f, 1e-4f) << name << " shows";
+        }
+        if (alpha <= 0) {
+            continue;
+        }
         Testing::Extent extent;
         extent.AddDrawn(islet);
         const Rect area = extent.Area();
@@ -812,9 +822,10 @@ TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, FarIsletsTest,
-                         testing::Values(Shape{1280, 720}, Shape{2560, 1080}, Shape{3440, 1440}, Shape{3840, 1080},
-                                         Shape{1024, 768}, Shape{900, 900}, kUpright, Shape{1536, 2048},
-                                         Shape{1080, 2340}),
+                         testing::Values(Shape{1280, 720}, Shape{2560, 1080}, Shape{2880, 1080}, Shape{3000, 1080},
+                                         Shape{3200, 1080}, Shape{3440, 1080}, Shape{3440, 1440}, Shape{3600, 1080},
+                                         Shape{3840, 1080}, Shape{1024, 768}, Shape{900, 900}, kUpright,
+                                         Shape{1536, 2048}, Shape{1080, 2340}),
                          [](const testing::TestParamInfo<Shape>& info) { return "At" + Name(info.param); });
 
 } // namespace

@@ -1,0 +1,78 @@
+#include "game/meta/map/elements/far_islet.h"
+
+#include "engine/core/maths/maths.h"
+#include "engine/core/reflection/type_builder.h"
+#include "engine/core/time.h"
+#include "engine/render/camera.h"
+#include "engine/render/geometry/box_corners.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/screen.h"
+#include "engine/scene/transform.h"
+#include "game/meta/hud/hud_tile_map.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace Velder;
+
+namespace {
+
+/// A fade in or out takes this long.
+constexpr float kFadeSeconds = 0.3f;
+
+} // namespace
+
+VELDER_REGISTER(FarIslet);
+
+void FarIslet::Awake() {
+    _sprite = GetComponent<SpriteRenderer>();
+    _shownAlpha = _sprite ? _sprite->color.a : 1;
+    _alpha = _shownAlpha;
+}
+
+bool FarIslet::StandsClear() const {
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera || !_sprite) {
+        return true;
+    }
+    Vector2 low{std::numeric_limits<float>::max(), std::numeric_limits<float>::max()};
+    Vector2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
+    for (const Vector3& corner : BoxCorners(_sprite->WorldBounds())) {
+        const Vector3 point = camera->WorldToScreenPoint(corner);
+        low = {std::min(low.x, point.x), std::min(low.y, point.y)};
+        high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+    }
+    const Rect area = Rect::MinMax(low, high);
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    if (!area.Overlaps(screen)) {
+        // Out of view it may as well show: it comes in with the next pan, or not at all.
+        return true;
+    }
+    if (screen.Intersection(area) != area) {
+        return false;
+    }
+    const Weak<HUDTileMap>& found = _hud.Get([] { return Weak<HUDTileMap>(FindObjectOfType<HUDTileMap>()); });
+    const Ref<HUDTileMap> hud = found;
+    if (!hud) {
+        return true;
+    }
+    return std::ranges::none_of(hud->PartsOnScreen(), [&](const Rect& part) { return area.Overlaps(part); });
+}
+
+void FarIslet::LateUpdate() {
+    if (!_sprite) {
+        return;
+    }
+    // Asked again only once the view or the screen has changed, or the HUD's buttons have come or gone.
+    if (const Ref<Camera> camera = Camera::Main()) {
+        const View view{camera->GetTransform()->Position(), camera->orthographicSize, Screen::Size(),
+                        Transform::StructureVersion()};
+        if (view != _judgedFor) {
+            _judgedFor = view;
+            _shown = StandsClear();
+        }
+    }
+    const float target = _shown ? _shownAlpha : 0;
+    _alpha = Maths::MoveTowards(_alpha, target, _shownAlpha * Time::DeltaTime() / kFadeSeconds);
+    _sprite->SetAlpha(_alpha);
+}
