@@ -116,11 +116,17 @@ int CountTheStoryIslandsInViewWhole(const std::string& shape) {
     return whole;
 }
 
-/// Opens the story map for a new player past the welcome, and turns the window to each shape in turn, checking each.
+/// Opens the story map for a new player past the welcome's lines, with the view back from the room that they took, and
+/// turns the window to each shape in turn, checking each.
 void OnTheStoryMapAtEachShape(InProcessJourney& journey, std::initializer_list<std::pair<int, int>> shapes,
                               const std::function<void(const std::string& shape)>& check) {
     GameDriver& game = journey.Start("narrative");
     game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    for (int line = 0; line < 3; ++line) {
+        game.Run(1);
+        game.Tap("TapArea");
+    }
     game.Wait("BattleButton");
     game.Run(2);
     for (const auto& [width, height] : shapes) {

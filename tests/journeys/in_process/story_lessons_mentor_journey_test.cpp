@@ -1,7 +1,13 @@
+#include "../journey.h"
 #include "in_process_journey.h"
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
+#include "engine/core/text/strings.h"
+#include "engine/render/camera.h"
+#include "engine/render/geometry/mesh.h"
+#include "engine/render/renderers/mesh_renderer.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
@@ -11,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace Velder;
 
@@ -149,6 +156,118 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
                                            Vector2{768, 1024}, Vector2{1200, 1920}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
+/// What an island of the story map shows on the screen: the outline of its rock, grass top and all, as the pitched
+/// camera shows it, and the parts that stand on it.
+struct IslandSeen {
+    std::vector<Vector2> outline;
+    std::vector<Rect> parts;
+
+    static IslandSeen Of(int number) {
+        IslandSeen seen;
+        const std::string island = "island_0" + std::to_string(number);
+        const Ref<VelderEntity> ground = Only(island + "/i0" + std::to_string(number) + "_ground");
+        if (!ground) {
+            return seen;
+        }
+        const Ref<Camera> camera = Camera::Main();
+        std::vector<Vector2> points;
+        for (const Vector3& corner : ground->GetComponent<MeshFilter>()->mesh->Vertices()) {
+            points.push_back(
+                camera->WorldToScreenPoint(ground->GetTransform()->LocalToWorld().TransformPoint(corner)).XY());
+        }
+        seen.outline = Hull(points);
+        for (const Ref<Renderer>& part : Only("Islands Matrix/" + island)->GetComponentsInChildren<Renderer>()) {
+            if (part->Entity() != ground.Get()) {
+                Testing::Extent extent;
+                extent.Add(part->WorldBounds());
+                seen.parts.push_back(extent.Area());
+            }
+        }
+        return seen;
+    }
+
+    /// Whether an area of the screen covers any of the island, allowing `slack` pixels along its edges.
+    bool Under(const Rect& area, float slack = 1) const {
+        const Rect inner = Rect::MinMax(area.Min() + Vector2{slack, slack}, area.Max() - Vector2{slack, slack});
+        if (std::ranges::any_of(parts, [&](const Rect& part) { return part.Overlaps(inner); })) {
+            return true;
+        }
+        return !outline.empty() && Overlap(inner, outline);
+    }
+
+    /// Whether the whole island stands within the area.
+    bool Within(const Rect& area) const {
+        const Rect roomy = Rect::MinMax(area.Min() - Vector2{1, 1}, area.Max() + Vector2{1, 1});
+        return std::ranges::all_of(outline, [&](Vector2 point) { return roomy.Contains(point); }) &&
+               std::ranges::all_of(
+                   parts, [&](const Rect& part) { return roomy.Contains(part.Min()) && roomy.Contains(part.Max()); });
+    }
+
+    Rect Bounds() const {
+        Rect bounds;
+        for (const Vector2 point : outline) {
+            bounds = bounds.width > 0 || bounds.height > 0
+                         ? Rect::MinMax(Vector2::Min(bounds.Min(), point), Vector2::Max(bounds.Max(), point))
+                         : Rect{point.x, point.y, 0.001f, 0.001f};
+        }
+        for (const Rect& part : parts) {
+            bounds = Rect::MinMax(Vector2::Min(bounds.Min(), part.Min()), Vector2::Max(bounds.Max(), part.Max()));
+        }
+        return bounds;
+    }
+
+private:
+    static std::vector<Vector2> Hull(std::vector<Vector2> points) {
+        std::ranges::sort(points, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+        const auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+            return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+        };
+        std::vector<Vector2> hull(2 * points.size());
+        std::size_t k = 0;
+        for (const Vector2 point : points) {
+            while (k >= 2 && cross(hull[k - 2], hull[k - 1], point) <= 0) {
+                --k;
+            }
+            hull[k++] = point;
+        }
+        for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+            while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+                --k;
+            }
+            hull[k++] = points[i];
+        }
+        hull.resize(k > 1 ? k - 1 : k);
+        return hull;
+    }
+
+    /// A rectangle and a convex outline overlap unless some edge of either sets them apart.
+    static bool Overlap(const Rect& area, const std::vector<Vector2>& outline) {
+        const std::vector<Vector2> corners{area.Min(), {area.XMax(), area.y}, area.Max(), {area.x, area.YMax()}};
+        const auto apart = [&](Vector2 axis) {
+            float lowA = 1e9f, highA = -1e9f, lowB = 1e9f, highB = -1e9f;
+            for (const Vector2 point : corners) {
+                lowA = std::min(lowA, Vector2::Dot(point, axis));
+                highA = std::max(highA, Vector2::Dot(point, axis));
+            }
+            for (const Vector2 point : outline) {
+                lowB = std::min(lowB, Vector2::Dot(point, axis));
+                highB = std::max(highB, Vector2::Dot(point, axis));
+            }
+            return highA < lowB || highB < lowA;
+        };
+        if (apart({1, 0}) || apart({0, 1})) {
+            return false;
+        }
+        for (std::size_t i = 0; i < outline.size(); ++i) {
+            const Vector2 edge = outline[(i + 1) % outline.size()] - outline[i];
+            if (apart({-edge.y, edge.x})) {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
 /// The shapes of screen of the welcome's lines on the story map.
 class StoryWelcomeJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
 
@@ -157,8 +276,8 @@ class StoryWelcomeJourney : public InProcessJourney, public ::testing::WithParam
 // cover the island's rock below its rim, and he steps aside along the bottom edge, his bubble beside him below the
 // islands, a little smaller where the screen is taller than wide. Across, the islands stand under the bar with the
 // room below them that leaves him that place; at 4:3 they had reached down to the buttons, his bubble over the second
-// one. At 16:9, whose islands still reach down to the buttons, he stands where he does, his bubble over the second
-// island's lower part rather than risen over the first island's hatchery and people.
+// one. At 16:9 his bubble stands below both islands, whose view makes room for him, rather than risen over the first
+// island's hatchery and people.
 TEST_P(StoryWelcomeJourney, TheWelcomesLinesLeaveTheSecondIslandClearWhereTheMentorCanStepAside) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     const bool squarer = GetParam().x < 1.7f * GetParam().y;
@@ -192,4 +311,69 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryWelcomeJourney,
                          ::testing::Values(Vector2{900, 900}, Vector2{1000, 1000}, Vector2{1000, 1100},
                                            Vector2{1280, 720}, Vector2{1024, 768}, Vector2{1280, 1024},
                                            Vector2{1200, 1000}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
+
+/// The wide shapes of screen of the story map's lessons, across from 16:9 to 32:9.
+class StoryWideLessonJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {
+protected:
+    /// The mentor's bubble, his picture and the Play button stand clear of each other and of each island in view,
+    /// rock and all, which stands whole on the screen, under the bar and clear of its counters and the buttons at the
+    /// top; islands out of view are out of view.
+    static void ExpectTheLessonAndTheIslandsClear(const std::string& lesson) {
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        const Rect speech = OnScreen(Only("Mentor/Bubble"));
+        const Rect standing = OnScreen(Only("Mentor/Character"));
+        const Rect play = OnScreen(Only("BattleButton"));
+        EXPECT_FALSE(speech.Overlaps(play)) << "the bubble " << Describe(speech) << " over Play in " << lesson;
+        std::vector<std::pair<std::string, Rect>> above{
+            {"the bubble", speech}, {"the mentor", standing}, {"Play", play}};
+        for (const char* top :
+             {"ResourceBar/Lives", "ResourceBar/Lives/Countdown", "ResourceBar/Coins", "ResourceBar/Stars",
+              "ResourceBar/Food", "SettingsButton", "DragonButton", "NewsButton"}) {
+            if (const Ref<VelderEntity> widget = Only(top); widget && widget->IsActiveInHierarchy()) {
+                above.emplace_back(top, Testing::DrawnUiArea(widget));
+            }
+        }
+        for (const int number : {1, 2, 3}) {
+            const IslandSeen island = IslandSeen::Of(number);
+            ASSERT_FALSE(island.outline.empty()) << number;
+            if (!island.Bounds().Overlaps(screen)) {
+                continue;
+            }
+            EXPECT_TRUE(island.Within(screen))
+                << "island " << number << " cut at " << Describe(island.Bounds()) << " in " << lesson;
+            for (const auto& [name, area] : above) {
+                EXPECT_FALSE(island.Under(area)) << name << " " << Describe(area) << " over island " << number << " "
+                                                 << Describe(island.Bounds()) << " in " << lesson;
+            }
+        }
+    }
+};
+
+// On 16:10, 5:3, 16:9 and every screen wider, 21:9 and 32:9 among them, the welcome's three lines and the first
+// star's lesson stand the mentor with his bubble below the islands, each island whole with its rock or out of view,
+// none under the bar's counters, the settings or the missions, and the Play button clear of them all. At 21:9 his
+// bubble had covered the first island's rock by some 125 pixels and Play the second island's rim; at 16:10 and 16:9
+// the bubble stood over the second island's lower part, and the first star's bubble over its left part at 21:9.
+TEST_P(StoryWideLessonJourney, TheMentorsBubbleThePlayButtonAndTheIslandsStandClearOfEachOther) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    GameDriver& game = Start("narrative");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    for (int line = 1; line <= 3; ++line) {
+        game.Run(1);
+        ExpectTheLessonAndTheIslandsClear("the welcome's line " + std::to_string(line));
+        game.Tap("TapArea");
+    }
+    for (const std::string& step : Strings::Split(Testing::kTheNextLevelWonByTheAutomaticPlayer, '\n', true)) {
+        game.Execute(step);
+    }
+    ExpectTheLessonAndTheIslandsClear("the first star's lesson");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, StoryWideLessonJourney,
+                         ::testing::Values(Vector2{1280, 800}, Vector2{1280, 768}, Vector2{1188, 720},
+                                           Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2340, 1080},
+                                           Vector2{2560, 1080}, Vector2{3440, 1440}, Vector2{3840, 1080}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });

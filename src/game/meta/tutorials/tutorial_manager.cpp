@@ -90,6 +90,10 @@ std::string TutorialManager::TutorialStepType() const {
     return _currentStep ? _currentStep->StepModel->TutorialType : std::string();
 }
 
+bool TutorialManager::StepGivesTheMentorALine() const {
+    return IsTutorialStarted() && _currentStep && !_currentStep->StepModel->TextMentor.empty();
+}
+
 int TutorialManager::TutorialStepId() const {
     return _currentStep ? _currentStep->StepModel->TutorialId : -1;
 }

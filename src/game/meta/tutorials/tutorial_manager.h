@@ -52,6 +52,8 @@ public:
     bool IsMentorShown() const;
     /// Whether a lesson shows the player anything: the mentor, or the arrow and the shade of a step that points.
     bool IsLessonShown() const;
+    /// Whether the running tutorial's current step gives its mentor a line to say.
+    bool StepGivesTheMentorALine() const;
     bool IsLastStep() const { return _currentStepId >= static_cast<int>(_tutorialSteps.size()); }
     /// The building that the current step wants tapped; empty for any other kind of step.
     std::string BuildingStepId() const;

@@ -100,6 +100,9 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_hud", &CameraManager::_hud);
     type.Field("_hudClearance", &CameraManager::_hudClearance);
     type.Field("_hudClearanceUpright", &CameraManager::_hudClearanceUpright);
+    type.Field("_lessonIslands", &CameraManager::_lessonIslands);
+    type.Field("_lessonRoom", &CameraManager::_lessonRoom);
+    type.Field("_beyondTheLeft", &CameraManager::_beyondTheLeft);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -184,8 +187,64 @@ CameraManager::Framing CameraManager::FramingFor(Vector2 screen) const {
     }
     const Framing framing = ShapeFraming(screen.x / screen.y);
     // A cutscene composes its own picture.
-    const bool opens = _openingIslands.width > 0 && _openingIslands.height > 0;
-    return opens && !_squareUpright && _framedSize > 0 ? CentredOnIslands(framing, screen) : framing;
+    if (_squareUpright || _framedSize <= 0) {
+        return framing;
+    }
+    if (_openingIslands.width > 0 && _openingIslands.height > 0) {
+        return CentredOnIslands(framing, screen);
+    }
+    return _mentorsRoom ? WithRoomForTheMentor(framing, screen) : framing;
+}
+
+CameraManager::Framing CameraManager::WithRoomForTheMentor(Framing framing, Vector2 screen) const {
+    const float aspect = screen.x / screen.y;
+    // 4:3 and squarer screens show the height that they add below the islands, which leaves him room.
+    if (_lessonIslands.y <= _lessonIslands.x || aspect <= kRowUntil + kFramedShapeTolerance) {
+        return framing;
+    }
+    // In shares of the screen's height, as the view's own height scales them into the world.
+    const float hudScale = CanvasScaler::ExpandScale(screen, _hudReference, _hudNarrowestWidth);
+    const float top = _lessonRoom.x * hudScale / screen.y;
+    const float bottom = _lessonRoom.y * hudScale / screen.y;
+    const float room = 1 - top - bottom;
+    if (room <= 0) {
+        return framing;
+    }
+    const float needs = (_lessonIslands.y - _lessonIslands.x) / (2 * room);
+    if (_framedSize * framing.widening < needs) {
+        framing.widening = needs / _framedSize;
+        if (!KeepsTheFarIslandOut(framing, aspect) && _wideRow.y > _wideRow.x) {
+            const float framedHalf = _framedSize * _framedAspect;
+            const float left = std::min(_wideRow.x - kIslandMargin, -framedHalf);
+            const float right = std::max(_wideRow.y + kIslandMargin, framedHalf);
+            framing.widening = std::max(framing.widening, (right - left) / (2 * _framedSize * aspect));
+            framing.sideways = (left + right) / 2;
+        }
+    }
+    const float size = _framedSize * framing.widening;
+    // The view's centre, up from the framed picture's, as high as keeps the islands' top under the bar and as low as
+    // keeps their foot over the mentor.
+    const float lowest = _lessonIslands.y - size * (1 - 2 * top);
+    const float highest = _lessonIslands.x + size * (1 - 2 * bottom);
+    framing.drop = -std::clamp(-framing.drop, std::min(lowest, highest), highest);
+    return framing;
+}
+
+bool CameraManager::KeepsTheFarIslandOut(Framing& framing, float aspect) const {
+    // How much of the view's width may stand empty beside the opening row where the view moves aside for that.
+    constexpr float kMostSkyBesideTheRow = 0.3f;
+    if (_openingRow.y <= _openingRow.x || _beyondTheLeft >= _openingRow.x) {
+        return false;
+    }
+    const float half = _framedSize * framing.widening * aspect;
+    const float rowLeft = _openingRow.x - kIslandMargin;
+    const float rowRight = _openingRow.y + kIslandMargin;
+    const float centre = std::max({framing.sideways, _beyondTheLeft + kIslandMargin + half, rowRight - half});
+    if (centre - half > rowLeft || rowRight - rowLeft < (1 - kMostSkyBesideTheRow) * 2 * half) {
+        return false;
+    }
+    framing.sideways = centre;
+    return true;
 }
 
 CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
@@ -563,6 +622,15 @@ CameraManager::View CameraManager::CurrentView() const {
     return {cameraObject->GetTransform()->Position(), cameraObject->GetComponent<Camera>()->orthographicSize, _framing};
 }
 
+void CameraManager::HoldAt(const View& view) {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (!cameraObject || view.size <= 0) {
+        return;
+    }
+    cameraObject->GetTransform()->SetPosition(view.position);
+    cameraObject->GetComponent<Camera>()->orthographicSize = view.size;
+}
+
 float CameraManager::StandsBack() const {
     const float aspect = Screen::Aspect();
     if (aspect <= 0) {
@@ -588,11 +656,54 @@ float CameraManager::FittedSize(float framedSize) const {
 }
 
 void CameraManager::LateUpdate() {
+    // The room is taken at once, as the lesson's shade comes and its mentor with it, who would otherwise wait for the
+    // view to stand still; once he has said his lines the view glides back, rather than jump, where the map shows.
+    constexpr float kOpening = 0.5f;
+    constexpr float kGlideToTheRoom = 0.6f;
+    constexpr float kBetweenTwoLines = 0.3f;
+    _shownFor += Time::UnscaledDeltaTime();
+    const Ref<TutorialManager> tutorials = Tutorials();
     if (!_roomForMentor) {
-        const Ref<TutorialManager> tutorials = Tutorials();
         _roomForMentor = tutorials && tutorials->IsTutorialStarted();
     }
+    const bool line = _lessonIslands.y > _lessonIslands.x && tutorials && tutorials->StepGivesTheMentorALine();
+    _withoutALineFor = line ? 0 : _withoutALineFor + Time::UnscaledDeltaTime();
+    // Only the map's own view makes room for him: a view that a cutscene composed, or a flight to something, keeps
+    // what it shows as it shows it.
+    const bool room = (line || (_mentorsRoom && _withoutALineFor < kBetweenTwoLines)) &&
+                      (_mentorsRoom || (!_transitionCoroutine.IsRunning() && !_heldCloseUp && StandsOnTheOwnView()));
+    if (room == _mentorsRoom) {
+        Reframe();
+        return;
+    }
+    _mentorsRoom = room;
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (room || _shownFor <= kOpening || !cameraObject || _transitionCoroutine.IsRunning() || _heldCloseUp) {
+        Reframe();
+        return;
+    }
+    const View before = CurrentView();
     Reframe();
+    const View after = CurrentView();
+    if ((after.position - before.position).Magnitude() > kStillDistance ||
+        std::abs(after.size - before.size) > kStillDistance) {
+        HoldAt(before);
+        FlyBackTo(after, kGlideToTheRoom, 0);
+    }
+}
+
+bool CameraManager::StandsOnTheOwnView() const {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (!cameraObject || _ownView.size <= 0) {
+        return false;
+    }
+    // The own view as a flight back refits it to the screen's shape now.
+    const Ref<Transform> transform = cameraObject->GetTransform();
+    const Vector3 refit = transform->Up() * (_ownView.framing.drop - _framing.drop) +
+                          transform->Right() * (_framing.sideways - _ownView.framing.sideways);
+    const float size = _ownView.size * (_framing.widening / _ownView.framing.widening);
+    return (transform->Position() - (_ownView.position + refit)).Magnitude() <= kStillDistance &&
+           std::abs(cameraObject->GetComponent<Camera>()->orthographicSize - size) <= kStillDistance;
 }
 
 Ref<TutorialManager> CameraManager::Tutorials() {

@@ -62,6 +62,9 @@ public:
         Framing framing;
     };
     View CurrentView() const;
+    /// Stands the active camera where a view stood, as large as it was, whatever the framing since: a flight from
+    /// there starts from what the player last saw.
+    void HoldAt(const View& view);
     /// How many times farther back the map's own view stands than a view at the screen's own scale, which shows the
     /// framed picture's height along the screen's shorter side: 1 on the framed shape and wider ones, more where the
     /// view stands back to show the islands with what stands behind them, or their whole row, and upright less where
@@ -170,6 +173,8 @@ private:
     void LateUpdate() override;
     /// The hub's lessons, looked up until found rather than in every frame.
     Velder::Ref<TutorialManager> Tutorials();
+    /// Whether the camera stands on the map's own view, refitted to the screen's shape now.
+    bool StandsOnTheOwnView() const;
     /// The framing for a screen of that size. A screen narrower than the one the map was framed for keeps the framed
     /// width in view, showing more sky above and below rather than cutting the islands at its sides; a map that says
     /// where its islands lie in the framed picture has them in the middle of what the HUD leaves free.
@@ -195,6 +200,16 @@ private:
     /// Moves a view that centres the islands in another room than the upright HUD's as little as keeps them above its
     /// column of buttons and what reaches `top` under its bar.
     Framing ClearOfTheUprightHud(Framing framing, Velder::Vector2 screen, Velder::Vector4 clearance, float top) const;
+    /// While a lesson's mentor speaks on a map that says how high its islands reach (`_lessonIslands`), a screen
+    /// wider than 4:3 stands as far back as shows them whole between the bar and the room that the mentor
+    /// takes along the bottom with his bubble beside him, and lowers as little as puts them there: framed for the
+    /// picture, they reach down to the buttons, and his bubble stood over them. Standing back, it shows the wide row
+    /// whole, the neighbour beyond the framed picture's side among them, rather than cut at the view's side.
+    Framing WithRoomForTheMentor(Framing framing, Velder::Vector2 screen) const;
+    /// Moves a view that stands back as far as leaves the island beyond the framed picture's left side out of view,
+    /// with the opening row whole and little sky beside it, and says whether it could: between 4:3 and 16:9 the view
+    /// that makes room for the mentor is too narrow for the wide row, and would show that island cut at its side.
+    bool KeepsTheFarIslandOut(Framing& framing, float aspect) const;
     /// Where the view's centre goes, from the framed picture's centre, to keep the islands as high as the bar leaves
     /// them room, starting from `onIslands`, for the room below them that a lesson's mentor takes.
     float UnderTheBar(float onIslands, Velder::Vector2 up, float size) const;
@@ -373,6 +388,23 @@ private:
     /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
     /// the room for him rather than stand in its middle, until the map opens again.
     bool _roomForMentor = false;
+    /// From how low to how high, along the view's up in world units from the framed picture's centre, the islands that
+    /// the framed shape and wider ones show reach, rock and all, with what stands on them: while a lesson runs they
+    /// stand clear of its mentor. Empty for a map whose framing leaves him room as it stands.
+    Velder::Vector2 _lessonIslands;
+    /// What a lesson leaves the islands of the screen's height, in the HUD's canvas units: under the bar at the top,
+    /// and over the mentor with his bubble beside him at the bottom.
+    Velder::Vector2 _lessonRoom;
+    /// Where the island just beyond the framed picture's left side ends on its right, along the view's right in world
+    /// units from the framed picture's centre; at or right of `_openingRow`'s start for none.
+    float _beyondTheLeft = 0;
+    /// While a lesson's mentor has lines to say on a map that names `_lessonIslands`, and the map shows its own view,
+    /// the room that he takes below the islands; it stays a moment between two steps, so that the view does not glide
+    /// away and back between his lines.
+    bool _mentorsRoom = false;
+    float _withoutALineFor = 0;
+    /// How long the map has shown: the view glides back from the mentor's room only once it shows.
+    float _shownFor = 0;
     Velder::Weak<TutorialManager> _tutorials;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
