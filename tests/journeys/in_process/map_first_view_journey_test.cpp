@@ -1307,9 +1307,11 @@ std::string AKeeperBeforeTheShrine(const fs::path& directory) {
 class StoryShrineCutsceneJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
 
 // The snow shrine stands at Frostpeak's side: its cutscene's first line shows the whole island around it on every
-// shape, the cast's line over it. A phone held upright, its view held to the width of the framed picture's height,
-// had cut the island's far third away, the tower and the windmill with it.
-TEST_P(StoryShrineCutsceneJourney, ShowsFrostpeakWholeAroundTheShrine) {
+// shape, the cast's line over it, and so does the map once the line is tapped away. A phone held upright, its view
+// held to the width of the framed picture's height, had cut the island's far third away, the tower and the windmill
+// with it; and back on the map, kept at the map's nearer size, the view that the line ended on had cut the island at
+// the left edge of a long phone, the windmill's sail with it.
+TEST_P(StoryShrineCutsceneJourney, ShowsFrostpeakWholeAroundTheShrineAndBackOnTheMap) {
     const Vector2 shape = GetParam();
     windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
     GameDriver& game = Start("narrative", AKeeperBeforeTheShrine(GameDirectory().parent_path()));
@@ -1325,6 +1327,12 @@ TEST_P(StoryShrineCutsceneJourney, ShowsFrostpeakWholeAroundTheShrine) {
         << "Frostpeak at " << Testing::Describe(frostpeak) << " at " << Testing::ShapeName(shape);
     // No smaller for it than about half the screen's shorter side.
     EXPECT_GE(frostpeak.width, 0.45f * std::min(Screen::Size().x, Screen::Size().y)) << Testing::ShapeName(shape);
+    game.Tap(Vector2{10, 300});
+    game.Wait("BattleButton");
+    game.Run(2);
+    const Rect back = StoryIslandOnScreen(3);
+    EXPECT_EQ(screen.Intersection(back), back)
+        << "Frostpeak back on the map at " << Testing::Describe(back) << " at " << Testing::ShapeName(shape);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

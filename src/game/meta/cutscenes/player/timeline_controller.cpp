@@ -367,14 +367,24 @@ void TimelineController::RestoreMap() {
         const Ref<UIStackController> stack = Services::Resolve<UIStackController>({}, nullptr);
         _hudTilemap->Entity()->SetActive(!stack || !stack->ExistFullScreenActive());
     }
+    const CameraManager::View last = Cameras()->CurrentView();
+    const float stoodBack = Cameras()->StandsBack();
     Cameras()->SetSquareUpright(false);
     ActiveMainCamera();
     // A cutscene's last view is composed for one shape of screen: on a square or 4:3 screen it would cut the second
     // island at the right edge, which the map's own framing shows whole, and on a tablet held upright the islands at
     // both sides. So on those the camera glides back to the map's own view, which the next start opens on, taken
     // along its row to the island that the cutscene ended on where the own view leaves that island out, as it leaves
-    // out Frostpeak. The shape that the cutscene was composed for, and phones held upright, keep its last view.
-    if (Cameras()->FramesOtherwiseThanACutscenesEnd()) {
+    // out Frostpeak. The shape that the cutscene was composed for, and phones held upright, keep its last view, but
+    // for a phone's view that stood farther back than the map's own to show a wide island whole, as Frostpeak around
+    // the snow shrine: kept at the map's nearer size, it would cut the island at a side, the windmill's sail with it.
+    constexpr float kNearer = 1e-3f;
+    const bool wouldComeNearer = Cameras()->StandsBack() < stoodBack - kNearer;
+    if (Cameras()->FramesOtherwiseThanACutscenesEnd() || wouldComeNearer) {
+        if (wouldComeNearer) {
+            // From the very view that the last line showed, not from one that the map's nearer size has cut.
+            Cameras()->HoldAt(last);
+        }
         const Ref<IslandController> builder = Islands();
         Cameras()->ReturnToOwnViewShowing(builder ? builder->DrawnIslands() : std::vector<Bounds>{},
                                           kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));

@@ -89,6 +89,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_uprightShift", &CameraManager::_uprightShift);
     type.Field("_uprightWholeWidth", &CameraManager::_uprightWholeWidth);
     type.Field("_uprightLift", &CameraManager::_uprightLift);
+    type.Field("_uprightPhoneLift", &CameraManager::_uprightPhoneLift);
     type.Field("_openingIslands", &CameraManager::_openingIslands);
     type.Field("_openingRow", &CameraManager::_openingRow);
     type.Field("_wideRow", &CameraManager::_wideRow);
@@ -319,12 +320,15 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     // A view that shows the row whole from side to side stands higher over the islands than a phone's, with the more
     // sky the narrower the screen: lowered, it has them in the middle between the bar and the buttons below rather
     // than under a third of the screen's height of sky. It comes in from a phone's shape to the row's, and goes out
-    // again from a tablet's towards square, which shows them in the middle as it stands.
-    if (const float phone = 1 / _framedAspect; _uprightLift != 0 && _uprightWholeWidth > phone) {
+    // again from a tablet's towards square, which shows them in the middle as it stands. A phone's own view, as wide
+    // as the framed height, lowers by `_uprightPhoneLift`, and a narrower one as far, going over to the row's lift
+    // as the screen widens to its shape.
+    if (const float phone = 1 / _framedAspect;
+        (_uprightLift != 0 || _uprightPhoneLift != 0) && _uprightWholeWidth > phone) {
         constexpr float kTabletShape = 3.f / 4.f;
         const float comesIn = std::clamp((aspect - phone) / (_uprightWholeWidth - phone), 0.f, 1.f);
         const float goesOut = std::clamp((1 - aspect) / (1 - kTabletShape), 0.f, 1.f);
-        framing.drop += _uprightLift * comesIn * goesOut;
+        framing.drop += Maths::Lerp(_uprightPhoneLift, _uprightLift, comesIn) * goesOut;
     }
     return row ? WithTheRowWhole(framing, aspect) : framing;
 }

@@ -328,6 +328,10 @@ private:
     /// `_uprightWholeWidth` on stands, from there to a tablet's shape, coming in from a phone's and going out towards
     /// square: it shows more height than the islands need, and would have them low under a band of sky. 0 for none.
     float _uprightLift = 0;
+    /// How far below the framed picture's centre, in world units, a phone held upright stands, and a narrower screen:
+    /// framed by its height, the islands of the framed picture's lower half would stand low under a band of sky, the
+    /// second island at half to three quarters of the screen's height. 0 for none.
+    float _uprightPhoneLift = 0;
     /// Where the islands that the map opens on lie in the framed picture, their signs and bubbles with them: from its
     /// centre, in world units along the view's right and up. Empty for a map that the framing alone places.
     Velder::Rect _openingIslands;
