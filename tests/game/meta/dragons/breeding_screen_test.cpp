@@ -245,6 +245,37 @@ Standing StandingOf(const Rect& drawn, const Rect& picture) {
 
 } // namespace
 
+// A given name as long as the naming allows stays under its own dragon: where the parents come near each other,
+// narrower than 16:9 and upright, the two names shrink to their halves of the meadow rather than running into one
+// another or under the columns.
+TEST_F(BreedingScreenTest, TwoLongGivenNamesStayApartAndClearOfTheColumnsAtEveryShape) {
+    for (const int id : {1, 2}) {
+        hub->PlayerModel->Dragons->GetDragonById(id)->SetName("WWWWWWWWWWWWWWWW");
+    }
+    OpenChosen();
+    // What the screen draws of a name: its letters, centred in its box.
+    const auto letters = [&](const char* path) {
+        const Ref<Label> label = At(path)->GetComponent<Label>();
+        const Rect box = RectTransformUtility::ScreenRect(*label->GetComponent<RectTransform>());
+        const float width = Testing::TextWidthOnScreen(label);
+        return Rect{box.Center().x - width / 2, box.y, width, box.height};
+    };
+    for (const auto& [width, height] : std::vector<Size>{
+             {1280, 720}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}, {2560, 1080}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        const Rect left = letters("Breeding/Parents/Left/Name");
+        const Rect right = letters("Breeding/Parents/Right/Name");
+        EXPECT_LT(left.XMax(), right.x) << shape;
+        for (const char* column : {"Breeding/Left", "Breeding/Right"}) {
+            const Rect area = RectTransformUtility::ScreenRect(*At(column)->GetComponent<RectTransform>());
+            EXPECT_FALSE(area.Overlaps(left) || area.Overlaps(right)) << column << " at " << shape;
+        }
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 // Upright, the parents stand about as large against the screen's width as across against its height, and their feet on
 // the same place of the meadow behind them, whose picture then leaves the foot of the screen to more meadow: at the
 // canvas's scale they would stand at three quarters of that, small with a great sky above them. So does the egg between

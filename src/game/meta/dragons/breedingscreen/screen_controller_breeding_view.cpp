@@ -55,6 +55,9 @@ VELDER_REGISTER(ScreenControllerBreedingView);
 
 namespace {
 
+/// What stands between the two parents' names, and between a name and its column, in the stage's units.
+constexpr float kNamesGap = 12;
+
 Ref<Animator> AnimatorOf(const Ref<VelderEntity>& model) {
     return model ? model->GetComponentInChildren<Animator>(true) : nullptr;
 }
@@ -196,6 +199,9 @@ void ScreenControllerBreedingView::FitTheStageToTheScreen() {
         for (const char* path : {"Breeding/Parents/Left", "Breeding/Parents/Right"}) {
             if (const Ref<Transform> name = front->GetTransform()->Find(path)) {
                 _namePlaces.push_back({name, name.As<RectTransform>()->AnchoredPosition().x});
+                if (const Ref<RectTransform> label = name->Find("Name").As<RectTransform>()) {
+                    _nameWidths.push_back({label, label->SizeDelta().x});
+                }
             }
         }
         // The names, the portraits and the egg grow with the parents; the children that the pair could have only keep
@@ -233,6 +239,14 @@ void ScreenControllerBreedingView::FitTheStageToTheScreen() {
     for (const SidewaysPlace& place : _namePlaces) {
         const Ref<RectTransform> name = place.transform.As<RectTransform>();
         name->SetAnchoredPosition({place.x * share, name->AnchoredPosition().y});
+    }
+    // Where the parents come near each other, a long name takes no more than its half of the meadow, between the
+    // middle and its column, and shrinks to fit there rather than running into the other name or under the column.
+    for (std::size_t side = 0; side < _nameWidths.size() && side < _namePlaces.size(); ++side) {
+        const float middle = std::abs(_namePlaces[side].x * share);
+        const float half = std::min(middle, room - middle) - kNamesGap / 2;
+        const Ref<RectTransform> label = _nameWidths[side].rect;
+        label->SetSizeDelta({std::max(0.f, std::min(_nameWidths[side].width, 2 * half)), label->SizeDelta().y});
     }
     for (const StagePart& part : _stageParts) {
         part.rect->SetAnchoredPosition(framing.Apply(part.place));

@@ -107,6 +107,13 @@ private:
     };
     std::vector<SidewaysPlace> _parentPlaces;
     std::vector<SidewaysPlace> _namePlaces;
+    /// A parent's name with the width that its template gives it, which it keeps while that fits its half of the
+    /// meadow.
+    struct NameWidth {
+        Velder::Ref<Velder::RectTransform> rect;
+        float width = 0;
+    };
+    std::vector<NameWidth> _nameWidths;
     /// A part of the front that stands with the parents, with its place and its scale across, and whether it grows
     /// with them or only keeps its place beside them.
     struct StagePart {
