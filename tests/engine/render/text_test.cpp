@@ -185,7 +185,8 @@ TEST_F(TextTest, CentredLinesEndWhereTheyReadBestInAsManyLines) {
 
 // "colour" at a line's end and "bomb" at the next line's start read as two things: words that a no-break space joins
 // into one name go on together where the line has room, part where nothing else on the line can end it rather than
-// break a word, and shrink in a fitted text rather than part. The space shows as any other.
+// break a word ("puente / de cuerda" then, not "puente de / cuerda"), and shrink in a fitted text rather than part.
+// The space shows as any other.
 TEST_F(TextTest, WordsJoinedByANoBreakSpaceStayTogetherWhereTheyFit) {
     EXPECT_EQ(
         ExpectTheNextLine({"Start with a colour\u00A0bomb on the board.", "Start with a colour", "a colour\u00A0bomb"}),
@@ -195,6 +196,8 @@ TEST_F(TextTest, WordsJoinedByANoBreakSpaceStayTogetherWhereTheyFit) {
               3);
     EXPECT_EQ(ExpectTheNextLine({"colour\u00A0bomb", "colour", "bomb"}), 2)
         << "parts where nothing else can end its line";
+    EXPECT_EQ(ExpectTheNextLine({"un puente\u00A0de\u00A0cuerda", "puente de", "de\u00A0cuerda"}), 3)
+        << "and not after a word that leads into the next";
     const TextStyle style{.alignment = TextAnchor::UpperLeft};
     EXPECT_EQ(TextLayout::Measure("a colour\u00A0bomb", style), TextLayout::Measure("a colour bomb", style));
     const float whole = TextLayout::Measure("colour bomb", style).x;

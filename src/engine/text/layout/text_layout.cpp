@@ -225,7 +225,9 @@ void TextLayout::MarkBreaks() {
             cell.breakCost = BreakCost::AfterALeadingWord;
         }
         if (cell.joinsAName) {
-            cell.breakCost = std::max(cell.breakCost, BreakCost::InsideAName);
+            const bool afterALeadingWord = before >= 0 && inLeadingWord[before];
+            cell.breakCost = std::max(cell.breakCost, afterALeadingWord ? BreakCost::InsideANameAfterALeadingWord
+                                                                        : BreakCost::InsideAName);
         }
         cell.endsASentence = cell.breakCost == BreakCost::Free && before >= 0 && inLastWord[before];
     }
@@ -340,12 +342,14 @@ bool TextLayout::BreakParagraph(float width, const Paragraph& paragraph) {
     if (AnchorAcross(_style.alignment) != 0.5f) {
         return wordsAreWhole;
     }
+    const int flaws = Flaws(paragraph);
     TakeDownTheWordBeforeALoneOne(width, paragraph);
-    // Where the lines still end at a place that costs the reading, or the last holds a word alone, another breaking in
-    // as many lines may read better: "Estas piñas están pegadas / en la miel." where ending each line at its last free
-    // place gave "pegadas en la / miel.", and "Build the / rope bridge" where keeping "the" with "rope" gave "Build the
-    // rope / bridge".
-    if (wordsAreWhole && Flaws(paragraph) > 0) {
+    // Where the lines end at a place that costs the reading, or the last holds a word alone, another breaking in as
+    // many lines may read better: "¡Vuelve a correr / el agua!" where ending each line at its last free place gave
+    // "¡Vuelve a correr el / agua!", "Build the / rope bridge" where keeping "the" with "rope" gave "Build the rope /
+    // bridge", and "Cuando esté listo, / tu nuevo dragón saldrá / del cascarón allí." where taking words down to the
+    // last one left "dragón saldrá" short between full lines.
+    if (wordsAreWhole && (flaws > 0 || Flaws(paragraph) > 0)) {
         BreakWithFewestFlaws(width, paragraph);
     }
     return wordsAreWhole;
@@ -570,8 +574,9 @@ bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferre
             const auto cheapest = std::ranges::find_if(lastBreak, [&](int end) { return end > first; });
             const bool breaksAWord = overruns && cheapest == lastBreak.end();
             const auto cost = static_cast<BreakCost>(cheapest - lastBreak.begin());
-            const bool breaksAName =
-                overruns && !breaksAWord && (cost == BreakCost::InsideADuration || cost == BreakCost::InsideAName);
+            const bool breaksAName = overruns && !breaksAWord &&
+                                     (cost == BreakCost::InsideADuration || cost == BreakCost::InsideAName ||
+                                      cost == BreakCost::InsideANameAfterALeadingWord);
             const bool endsASentence =
                 overruns && cheapest == lastBreak.begin() && lastSentenceEnd > first && lastSentenceEnd < *cheapest;
             const int end = !overruns ? index + 1 : breaksAWord ? index : endsASentence ? lastSentenceEnd : *cheapest;

@@ -41,10 +41,20 @@ public:
 
 private:
     /// How much a line's end after a character costs the reading; a line ends at the cheapest place that fits. A
-    /// name written with a no-break space ("colour bomb") parts only where nothing else on its line can end it, and so
-    /// does a duration ("1m 54s"), which a fitted text shrinks before it parts.
-    enum class BreakCost { Free, AfterALeadingWord, InsideAName, BeforeANumber, AfterANumber, InsideADuration, Never };
-    static constexpr int kBreakCosts = 6;
+    /// name written with no-break spaces ("colour bomb", "puente de cuerda") parts only where nothing else on its line
+    /// can end it, and then not after a word that leads into the next; and so does a duration ("1m 54s"). A fitted text
+    /// shrinks before either parts.
+    enum class BreakCost {
+        Free,
+        AfterALeadingWord,
+        InsideAName,
+        InsideANameAfterALeadingWord,
+        BeforeANumber,
+        AfterANumber,
+        InsideADuration,
+        Never
+    };
+    static constexpr int kBreakCosts = 7;
 
     /// A character and its place on its line. Width and kerning are those before fitting.
     struct Cell {
