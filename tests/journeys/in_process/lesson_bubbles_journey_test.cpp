@@ -44,11 +44,11 @@ constexpr int kLessonLevels[] = {1,  11, 15, 17, 21, 41, 42, 43, 44, 45, 46, 48,
 /// The shapes of screen that a player meets: across, wider, 4:3, square, upright phones and an upright tablet.
 const Vector2 kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}};
 
-/// Where no place near the mentor stands clear of what the lesson points at, and the bubble points at him from afar:
-/// upright, under a framed bottom row whose hand hangs beside him, and over a board whose framed cell stands above
-/// him with the hand beside.
-bool FarFromTheMentor(int level, Vector2 shape) {
-    return (level == 15 && shape == Vector2{720, 1280}) || (level == 42 && shape == Vector2{1536, 2048});
+/// How far from the mentor, in its own lengths, the spike's tip may stand. Upright, under level 15's framed bottom row,
+/// as wide as the board, with the hand hanging beside him, no place near him leaves the spike's line of sight to him
+/// clear: the bubble stands as near him as it stands clear, pointing at him across that row.
+float FarthestSpike(int level, Vector2 shape) {
+    return level == 15 && shape == Vector2{720, 1280} ? 3.0f : 2.5f;
 }
 
 /// How many lines the bubble's text runs to in its frame.
@@ -163,9 +163,8 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
                     which.c_str(), lines, Describe(bubble).c_str(), static_cast<int>(over.width * over.height), gap);
     }
     EXPECT_LE(lines, 5) << which << ": \"" << label->Text() << "\"";
-    if (!FarFromTheMentor(level, shape)) {
-        EXPECT_LE(gap, 2.5f) << which << ": the spike's tip stands " << gap << " of its length from the mentor";
-    }
+    EXPECT_LE(gap, FarthestSpike(level, shape))
+        << which << ": the spike's tip stands " << gap << " of its length from the mentor";
     const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});
     EXPECT_EQ(screen.Intersection(bubble), bubble)
         << which << ": the bubble " << Describe(bubble) << " leaves the screen";

@@ -293,6 +293,7 @@ void SpeechBubble::KeepClear() {
     _clearOfTheBoard.clear();
     std::optional<Fit> best;
     float bestShare = _speakerShare;
+    bool bestNear = false;
     std::optional<Fit> leastOverTheBoard;
     std::optional<Fit> leastBeside;
     float shareOverTheBoard = _speakerShare;
@@ -332,6 +333,7 @@ void SpeechBubble::KeepClear() {
         if (clear) {
             best = inThisWay;
             bestShare = share;
+            bestNear = near;
             break;
         }
         // Where nothing stands clear, the frame over the board that covers the least of what the lesson points at,
@@ -355,6 +357,9 @@ void SpeechBubble::KeepClear() {
     _speakerShare = bestShare;
     _keepNearTheSpeaker = false;
     TakeShape(best->shape);
+    if (speaker && !bestNear) {
+        best->place = NearerTheSpeaker(best->place);
+    }
     const std::optional<Rect> him = SpeakerOnScreen();
     StandFrame(best->place, him);
     if (him) {
@@ -362,6 +367,48 @@ void SpeechBubble::KeepClear() {
     }
     frame->SetLocalScale(shown);
     _keptClearOf = AreasToKeepClear();
+}
+
+float SpeechBubble::SpikeGap(Vector2 place, const Rect& him) {
+    StandFrame(place, him);
+    if (!spike) {
+        return 0;
+    }
+    const Vector2 tip = RectTransformUtility::ScreenRect(*spike).Center();
+    return (Vector2::Min(Vector2::Max(tip, him.Min()), him.Max()) - tip).Magnitude();
+}
+
+Vector2 SpeechBubble::NearerTheSpeaker(Vector2 found) {
+    const std::optional<Rect> him = SpeakerOnScreen();
+    const Ref<RectTransform> stage = GetComponent<RectTransform>();
+    if (!him || !spike) {
+        return found;
+    }
+    const Vector2 size = stage->Size();
+    const Vector2 pixelsPerView = RectTransformUtility::ScreenRect(*stage).Size();
+    if (size.x <= 0 || pixelsPerView.x <= 0 || pixelsPerView.y <= 0) {
+        return found;
+    }
+    // The search starts with the frame standing just above his head, its spike's length from him.
+    const Rect there = StandFrameAt(found);
+    const Rect tip = RectTransformUtility::ScreenRect(*spike);
+    const Vector2 above{him->Center().x, him->YMax() + std::max(tip.width, tip.height) + there.height / 2};
+    const Vector2 moved = above - there.Center();
+    const Vector2 start = found + Vector2{moved.x / pixelsPerView.x, moved.y / pixelsPerView.y};
+    // Clear of what the lesson points at, the HUD and him, as before, over the board's other cells if it must; its
+    // line of sight crosses what lies between them.
+    const std::vector<Rect> areas = AreasToKeepClear(kRoomFromWhatItLeavesInSight * pixelsPerView.x / size.x, true);
+    _sightLineCounts = false;
+    const auto standAt = [&](Vector2 place) { return StandFrame(place, him); };
+    const Rect atTheStart = StandFrameAt(start);
+    const auto frameAt = [&](Vector2 place) {
+        const Vector2 by = (place - start) * pixelsPerView;
+        return Rect{atTheStart.x + by.x, atTheStart.y + by.y, atTheStart.width, atTheStart.height};
+    };
+    const Vector2 nearer = NearestClearPlace(start, areas, standAt, frameAt);
+    const bool clear = AreaCovered(standAt(nearer), areas) < 0.5f;
+    _sightLineCounts = true;
+    return clear && SpikeGap(nearer, *him) < SpikeGap(found, *him) ? nearer : found;
 }
 
 Vector2 SpeechBubble::FramePlaceOnTheView() const {
@@ -399,7 +446,7 @@ std::vector<Rect> SpeechBubble::StandFrame(Vector2 place, const std::optional<Re
         if (!him || !tip.Overlaps(*him)) {
             parts.push_back(tip);
         }
-        if (him) {
+        if (him && _sightLineCounts) {
             AddSightLine(tip.Center(), *him, bubble, parts);
             // A spike that stands far from him points at the sky between them: the frame counts as covering him.
             const Vector2 nearest = Vector2::Min(Vector2::Max(tip.Center(), him->Min()), him->Max());

@@ -41,7 +41,8 @@ public:
 
     /// Shows the line and waits for a tap again. The bubble stands at its side's own place for the screen, or at the
     /// nearest one where it, and its spike's line of sight to the speaker, leave in sight the speaker and what is
-    /// marked to keep clear on the board; wider and lower where its own shape finds no such place.
+    /// marked to keep clear on the board; wider and lower where its own shape finds no such place. Where no place
+    /// near the speaker leaves that line of sight clear, it stands as near him as it stands clear.
     void Say(const std::string& text, const Velder::Ref<Character>& character, ActionCharacter::Corner corner);
     /// A tap on the bubble: it goes on once the line has stood whole for a moment, and is lost before, as the rest of
     /// a double tap or a quick tap meant for the line before would close this one unread.
@@ -105,6 +106,13 @@ private:
         Velder::Vector2 place;
         float covered = 0;
     };
+    /// Where no place near the speaker leaves the spike's line of sight to him clear, as under a framed bottom row
+    /// that fills an upright screen's width, the place nearest him where the frame and its spike stand clear, pointing
+    /// at him across what lies between them, if that stands the spike nearer him than `found`, the place that the
+    /// search found from across the board; `found` otherwise.
+    Velder::Vector2 NearerTheSpeaker(Velder::Vector2 found);
+    /// How far, in pixels, the spike's tip stands from the speaker standing at `him`, with the frame at that place.
+    float SpikeGap(Velder::Vector2 place, const Velder::Rect& him);
     /// Where the frame stands now, as a point of the view.
     Velder::Vector2 FramePlaceOnTheView() const;
     /// Stands the frame at a point of the view, and tells where it then lies on the screen.
@@ -170,6 +178,8 @@ private:
     float _speakerShare = 1;
     /// Whether a frame whose spike stands far from the speaker counts as covering him, while it is placed.
     bool _keepNearTheSpeaker = false;
+    /// Whether the spike's line of sight to the speaker counts as part of the frame, while it is placed.
+    bool _sightLineCounts = true;
     /// The shapes that the line has been laid out in, by shape, and the line laid out.
     std::vector<std::optional<ShapeMeasure>> _measuredShapes;
     std::string _measuredText;
