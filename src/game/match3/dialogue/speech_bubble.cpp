@@ -610,9 +610,9 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
             lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
                   : _frameSize.x * (kWidestTallerFrame - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
         const float across = width - _textMargins.first.x + _textMargins.second.x;
-        const float lines = TextLayout::Measure(label->Text(), label->Style(), across).y;
-        const float needed = std::ceil(lines) + kLowerFrameTop + kLowerFrameBottom;
-        measure = {{width, lower ? std::min(_frameSize.y, needed) : needed}, LinesIn(across)};
+        const TextLayout laidOut = LaidOutIn(across);
+        const float needed = std::ceil(laidOut.Size().y) + kLowerFrameTop + kLowerFrameBottom;
+        measure = {{width, lower ? std::min(_frameSize.y, needed) : needed}, laidOut.LineCount()};
     }
     if (index >= _measuredShapes.size()) {
         _measuredShapes.resize(index + 1);
@@ -622,10 +622,14 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
 }
 
 int SpeechBubble::LinesIn(float width) const {
+    return LaidOutIn(width).LineCount();
+}
+
+TextLayout SpeechBubble::LaidOutIn(float width) const {
     TextStyle style = label->Style();
     style.fit = false;
     style.overflow = TextOverflow::Overflow;
-    return TextLayout(label->Text(), style, {0, 0, width, 0}).LineCount();
+    return TextLayout(label->Text(), style, {0, 0, width, 0});
 }
 
 void SpeechBubble::AimSpike(const Rect& bubble, const Rect* him) {

@@ -14,6 +14,7 @@
 
 namespace Velder {
 class Button;
+class TextLayout;
 class Label;
 class RectTransform;
 } // namespace Velder
@@ -156,6 +157,9 @@ private:
     static std::vector<Velder::Rect> TheBoardsMarks();
     /// How many lines the line runs to in a text box that wide.
     int LinesIn(float width) const;
+    /// The line laid out in a text box that wide, running on below it as far as it takes: how high it stands and how
+    /// many lines it runs to.
+    Velder::TextLayout LaidOutIn(float width) const;
     /// The line has stood whole long enough to be closed.
     bool StandsWhole() const;
 

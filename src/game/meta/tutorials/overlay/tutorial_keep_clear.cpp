@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 using namespace Velder;
 
@@ -186,7 +187,7 @@ public:
     /// As `AreaCovered`, summed in the same order, but given up as soon as the sum so far is `enough` by the test
     /// given: the whole sum would be too, as no part covers less than nothing.
     template <typename Enough>
-    float CoveredUntil(const std::vector<Rect>& parts, const Enough& enough) const {
+    float CoveredUntil(std::span<const Rect> parts, const Enough& enough) const {
         float covered = 0;
         for (const Rect& part : parts) {
             const Edges own = EdgesOf(part);
@@ -239,12 +240,13 @@ float AreaCovered(const std::vector<Rect>& parts, const std::vector<Rect>& areas
 
 Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const StandAt& standAt,
                           const Outline& outline) {
-    const AreasByBand byBand(areas, Screen::Size().y);
+    const Vector2 pixels = Screen::Size();
+    const AreasByBand byBand(areas, pixels.y);
     const float atTheStart = byBand.Covered(standAt(start));
     if (atTheStart < kCoverNoticed) {
         return start;
     }
-    const Rect screen = Rect::MinMax({}, Screen::Size());
+    const Rect screen = Rect::MinMax({}, pixels);
     Vector2 best = start;
     float bestCovered = atTheStart;
     float bestDistance = 0;
@@ -255,7 +257,7 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
                      screen.height + 2 * kOutlineSlack};
     // Hundreds of places are tried, most of them passed over: what they cover is counted only until it is too much.
     const auto consider = [&](Vector2 place) {
-        const float distance = ((place - start) * Screen::Size()).Magnitude();
+        const float distance = ((place - start) * pixels).Magnitude();
         const bool nearer = distance < bestDistance;
         const float tooMuch = nearer ? bestCovered + kCoverNoticed : bestCovered - kCoverNoticed;
         if (outline) {
@@ -266,7 +268,7 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
             const auto beyondTheSlack = [&](float covered) {
                 return std::max(covered - kOutlineSlack, 0.f) >= tooMuch;
             };
-            if (beyondTheSlack(byBand.CoveredUntil({first}, beyondTheSlack))) {
+            if (beyondTheSlack(byBand.CoveredUntil(std::span(&first, 1), beyondTheSlack))) {
                 return;
             }
         } else if (0 >= tooMuch) {
