@@ -54,6 +54,24 @@ protected:
         }
     }
 
+    /// Above the screen's bottom edge, his whole figure stands whole on the screen, the rest of him drawn below his
+    /// bust down to his shoes, rather than the bust's flat foot hanging in mid-air.
+    static void ExpectTheMentorWholeAboveTheBottomEdge(const std::string& lesson) {
+        const Ref<VelderEntity> picture = Only("Mentor/Character");
+        ASSERT_TRUE(picture) << lesson;
+        const Rect bust = OnScreen(picture);
+        ASSERT_GT(bust.y, 1.0f) << "the bust " << Describe(bust) << " on the bottom edge in " << lesson;
+        const Ref<VelderEntity> below = Only("Mentor/Character/Neutral/Below");
+        ASSERT_TRUE(below) << "nothing drawn below the bust in " << lesson;
+        const Rect rest = OnScreen(below);
+        EXPECT_LE(rest.y, bust.y - 0.2f * bust.height)
+            << Describe(rest) << " below " << Describe(bust) << " in " << lesson;
+        EXPECT_GE(rest.YMax(), bust.y) << Describe(rest) << " apart from " << Describe(bust) << " in " << lesson;
+        const Rect screen = Rect::MinMax({}, Screen::Size());
+        EXPECT_EQ(screen.Intersection(rest), rest) << Describe(rest) << " in " << lesson;
+        EXPECT_EQ(screen.Intersection(bust), bust) << Describe(bust) << " in " << lesson;
+    }
+
     /// His bubble stands by him, beside him or just above his head, not alone in the sky.
     static void ExpectTheBubbleByTheMentor(const std::string& lesson) {
         const Rect standing = OnScreen(Only("Mentor/Character"));
@@ -105,8 +123,9 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
 // their mentor on the screen's bottom edge too, as the story map does, clear of what each one points at: at each
 // lesson's own height his picture's flat foot would hang over the map. On a phone held upright, the farm's menu, the
 // farm and the dragon's page with its level and bar take the bottom of the screen across its width, and for those three
-// lessons he stands above them at the lesson's height. A tablet held upright keeps room below the farm's menu for him a
-// little smaller, so that he does not stand in the sky above the hatchery's islet.
+// lessons he stands above them at the lesson's height, whole: his bust there had ended at the waist in mid-air. A
+// tablet held upright keeps room below the farm's menu for him a little smaller, so that he does not stand in the sky
+// above the hatchery's islet.
 TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
     GameDriver& game = Start("dragons");
@@ -126,6 +145,8 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     const bool tablet = !across && GetParam().y <= 1.6f * GetParam().x;
     if (across || tablet) {
         ExpectTheMentorOnTheBottomEdge("the building");
+    } else {
+        ExpectTheMentorWholeAboveTheBottomEdge("the building");
     }
     if (across) {
         ExpectTheBubbleByTheMentor("the building");
@@ -134,6 +155,8 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Run(4);
     if (across || tablet) {
         ExpectTheMentorOnTheBottomEdge("the farm");
+    } else {
+        ExpectTheMentorWholeAboveTheBottomEdge("the farm");
     }
     game.Tap("TapArea");
     game.Run(2);
@@ -146,6 +169,8 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Run(1.5f);
     if (across) {
         ExpectTheMentorOnTheBottomEdge("the feeding");
+    } else if (GetParam() == Vector2{720, 1280}) {
+        ExpectTheMentorWholeAboveTheBottomEdge("the feeding");
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -61,6 +61,8 @@ namespace {
 /// their new places over the first few.
 constexpr int kFramesForTheShapeToSettle = 30;
 
+/// The child of each of Orin's poses that draws the rest of him below his bust.
+constexpr const char* kBelowTheBust = "Below";
 /// The step's parameter that names a thing in the world for the mentor to keep clear of while the view shows it whole.
 constexpr const char* kKeepClearKey = "keep_clear";
 constexpr const char* kKeepClearBesideKey = "keep_clear_beside";
@@ -411,6 +413,7 @@ void TutorialScreenView::ShowMentor(const std::string& text, bool showBackground
     Entity()->SetActive(true);
     _mentorViewportPoint.reset();
     if (centerOnScreen) {
+        ShowTheWholeMentor(true);
         SetShown(_mentor, true);
         SetShown(_containerInsideMentor, true);
     } else if (onWorldReposition) {
@@ -682,7 +685,29 @@ std::vector<Rect> TutorialScreenView::MentorParts() const {
             parts.push_back(RectTransformUtility::ScreenRect(*rect));
         }
     }
+    if (const Ref<RectTransform> below = BelowTheBust(); below && picture && !parts.empty()) {
+        const Rect rest = RectTransformUtility::ScreenRect(*below);
+        parts.front() =
+            Rect::MinMax(Vector2::Min(parts.front().Min(), rest.Min()), Vector2::Max(parts.front().Max(), rest.Max()));
+    }
     return parts;
+}
+
+Ref<RectTransform> TutorialScreenView::BelowTheBust() const {
+    const Ref<CharacterPose> pose = _2dCharacter ? _2dCharacter->currentPose : nullptr;
+    const Ref<Transform> below = pose ? pose->GetTransform()->Find(kBelowTheBust) : nullptr;
+    return below && below->Entity()->IsActiveSelf() ? below.As<RectTransform>() : nullptr;
+}
+
+void TutorialScreenView::ShowTheWholeMentor(bool whole) {
+    if (!_2dCharacter) {
+        return;
+    }
+    for (const Ref<CharacterPose>& pose : _2dCharacter->poses) {
+        if (const Ref<Transform> below = pose ? pose->GetTransform()->Find(kBelowTheBust) : nullptr) {
+            below->Entity()->SetActive(whole);
+        }
+    }
 }
 
 bool TutorialScreenView::BubbleAboveMentorsHead() const {
@@ -690,13 +715,18 @@ bool TutorialScreenView::BubbleAboveMentorsHead() const {
     return parts.size() == 2 && parts[1].y > parts[0].YMax();
 }
 
-void TutorialScreenView::SetMentorSize(float size) {
+void TutorialScreenView::SetMentorSize(float size, float figure) {
     if (_mentor) {
         _mentor->GetTransform()->SetLocalScale({size, size, 1});
+    }
+    if (_2dCharacter) {
+        _2dCharacter->GetTransform()->SetLocalScale({figure, figure, 1});
     }
 }
 
 bool TutorialScreenView::StandMentorOnTheBottomEdge(Vector2 viewport, Arrangement arrangement) {
+    // The screen's edge cuts him where his bust ends.
+    ShowTheWholeMentor(false);
     // The lesson's point is where he stands; the nearest clear place moves him along the bottom edge, and his bubble
     // up from beside him as far as its point moves up, unless it stays beside him or above him.
     const Vector2 screen = Screen::Size();
@@ -823,6 +853,8 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
         _mentorOnTheBottomEdge = true;
         return;
     }
+    // Above the bottom edge he stands whole, rather than a bust cut off in mid-air.
+    ShowTheWholeMentor(true);
     // A lesson's point low enough for him below a wide screen's islands can leave his feet, or the bubble that stands
     // over him near a side, past an upright screen's bottom edge: he stands up onto the screen.
     StandMentorAt(viewport);
@@ -861,6 +893,7 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
         StandMentorAt(place);
         return besides;
     };
+    const std::vector<Rect> widened = areas;
     Vector2 least = NearestClearPlace(viewport, areas, standAt);
     standAt(least);
     // Where no place keeps that far from everything, he keeps clear of it as near as he must.
@@ -871,17 +904,24 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
     }
     // A tablet's screen, or one held across, leaves his words easy to read when he stands a little smaller, as he must
     // on a tablet held upright beside a dragon's figure on its page, where he would stand over it or over the page's
-    // close button.
-    if (IsAPhoneHeldUpright(Screen::Size()) || AreaCovered(MentorParts(), kept) < 1) {
+    // close button. Smaller, he keeps that far from everything if he can: standing whole, he stood against the dragon.
+    if (AreaCovered(MentorParts(), kept) < 1) {
         return;
     }
-    for (const float size : kSmallerMentorSizes) {
-        SetMentorSize(size);
-        standAt(NearestClearPlace(viewport, areas, standAt));
-        if (AreaCovered(MentorParts(), kept) < 1) {
-            return;
+    // A phone's screen, held upright, would make his words too small: there only his figure stands smaller, his
+    // bubble as it is, as on a dragon's page, where standing whole he would stand over the food counter or the dragon.
+    const bool phone = IsAPhoneHeldUpright(Screen::Size());
+    for (const std::vector<Rect>* around : std::array<const std::vector<Rect>*, 2>{&widened, &kept}) {
+        areas = *around;
+        for (const float size : kSmallerMentorSizes) {
+            SetMentorSize(phone ? 1 : size, phone ? size : 1);
+            standAt(NearestClearPlace(viewport, areas, standAt));
+            if (AreaCovered(MentorParts(), areas) < 1) {
+                return;
+            }
         }
     }
+    areas = kept;
     SetMentorSize(1);
     standAt(least);
 }

@@ -138,16 +138,20 @@ private:
     bool StandMentorOnTheBottomEdge(Velder::Vector2 viewport, Arrangement arrangement);
     /// Whether his bubble stands wholly higher than his head.
     bool BubbleAboveMentorsHead() const;
-    /// Orin and his bubble at this share of their own size.
-    void SetMentorSize(float size);
+    /// Orin and his bubble at this share of their own size, and his figure alone at `figure` of that.
+    void SetMentorSize(float size, float figure = 1);
     std::vector<Velder::Rect> AreasToKeepClear() const;
     /// Where the thing in the world of that name lies on the screen, while no screen covers the map and the view
     /// shows it whole; empty otherwise, and for no name.
     Velder::Rect NamedAreaInView(const std::string& name) const;
     /// The screen open on top of the others, or none over the map.
     Velder::Ref<Velder::Transform> TopScreen() const;
-    /// Orin's picture and his bubble, on the screen.
+    /// Orin's picture and his bubble, on the screen; his picture with the rest of him where that is drawn.
     std::vector<Velder::Rect> MentorParts() const;
+    /// Draws the rest of Orin below his bust, as where he stands above the screen's bottom edge, or leaves it out.
+    void ShowTheWholeMentor(bool whole);
+    /// What draws the rest of him in the pose that he shows; none where it is not drawn.
+    Velder::Ref<Velder::RectTransform> BelowTheBust() const;
     /// Orin speaks with his bubble beside him; where a lesson stands him so near a side of the screen that the two do
     /// not fit there side by side, or asks for it, the bubble stands above him instead.
     void ArrangeMentor(bool stacked = false);
@@ -169,7 +173,7 @@ private:
     /// The line's bottom offset in the bubble that the template gives it, over the tap hint; unknown until first shown.
     std::optional<float> _textFootWithHint;
     /// Whether Orin's picture, a bust cut flat below his hands, stands on the screen's bottom edge wherever a lesson
-    /// puts him across, rather than at the lesson's height (template).
+    /// puts him across, rather than at the lesson's height (template). Anywhere else the rest of him is drawn too.
     bool _mentorOnTheBottomEdge = false;
     /// Where the template puts Orin's picture and his bubble, side by side; empty until the mentor is first placed.
     std::optional<std::pair<Velder::Vector2, Velder::Vector2>> _mentorSideBySide;
