@@ -16,9 +16,13 @@
 #include "game/meta/hud/resources/hud_player_resources.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
+#include "game/meta/notifications/toast_keep_clear.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <utility>
+#include <vector>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -51,6 +55,39 @@ void NotificationInGame::SetText(const std::string& text) {
     _text->SetText(text);
     // Letters, not bytes: an accented one takes two.
     _letters = static_cast<std::size_t>(std::ranges::count_if(text, [](char c) { return (c & 0xC0) != 0x80; }));
+}
+
+void NotificationInGame::Unfit() {
+    if (!_fitted) {
+        return;
+    }
+    const Ref<RectTransform> rect = GetTransform().As<RectTransform>();
+    rect->SetSizeWithCurrentAnchors(0, _fitted->x);
+    rect->SetSizeWithCurrentAnchors(1, _fitted->y);
+    if (_text && _fontSize > 0) {
+        _text->SetFontSize(_fontSize);
+    }
+    _fitted.reset();
+}
+
+float NotificationInGame::FitTo(float width, float leastHeight, float letters) {
+    const Ref<RectTransform> rect = GetTransform().As<RectTransform>();
+    if (!_fitted) {
+        _fitted = rect->GetRect().Size();
+    }
+    rect->SetSizeWithCurrentAnchors(0, width);
+    float height = leastHeight;
+    if (const Ref<RectTransform> text = _text ? _text->GetRectTransform() : nullptr) {
+        if (_fontSize <= 0) {
+            _fontSize = _text->FontSize();
+        }
+        _text->SetFontSize(_fontSize * letters);
+        // The text's margins inside the toast, and the height that it takes at its width there.
+        const float margins = rect->GetRect().height - text->GetRect().height;
+        height = std::max(leastHeight, _text->PreferredHeight() + margins);
+    }
+    rect->SetSizeWithCurrentAnchors(1, height);
+    return height;
 }
 
 void NotificationInGame::Hold() {
@@ -115,7 +152,7 @@ void NotificationInGameController::ShowNext() {
     _active->Entity()->SetActive(true);
     // A new toast starts in its own place, however the one before it went.
     _glide = 0;
-    KeepClearOfTitle();
+    TakePlace();
 }
 
 Ref<Tessaro::GUIControl::StackNode> NotificationInGameController::TopWindow() const {
@@ -133,7 +170,7 @@ void NotificationInGameController::LateUpdate() {
     // stands over the map, as it does when another window comes over it.
     if (TopWindow() != _placedFor) {
         const float from = place->LocalPosition().y;
-        KeepClearOfTitle();
+        TakePlace();
         _glide = from - _placedY;
     }
     if (_glide == 0) {
@@ -151,6 +188,11 @@ void NotificationInGameController::LateUpdate() {
     place->SetLocalPosition(position);
 }
 
+void NotificationInGameController::TakePlace() {
+    KeepClearOfTitle();
+    KeepClearOfMarks();
+}
+
 void NotificationInGameController::KeepClearOfTitle() {
     // The toast's own animation moves it; its place is its parent's.
     const Ref<RectTransform> place = _parent.As<RectTransform>();
@@ -159,6 +201,14 @@ void NotificationInGameController::KeepClearOfTitle() {
     }
     if (!_home) {
         _home = place->AnchoredPosition();
+        _homeSize = place->GetRect().Size();
+    }
+    if (place->GetRect().Size() != *_homeSize) {
+        place->SetSizeWithCurrentAnchors(0, _homeSize->x);
+        place->SetSizeWithCurrentAnchors(1, _homeSize->y);
+        if (_active) {
+            _active->Unfit();
+        }
     }
     _placedFor = TopWindow();
     // Where the resource bar takes two rows along the top, the toasts stand under both.
@@ -205,4 +255,94 @@ void NotificationInGameController::KeepClearOfTitle() {
     const float roomAbove = ceiling - header.YMax();
     const float bottom = roomAbove >= seen.height + 2 * gap ? header.YMax() + gap : header.y - gap - seen.height;
     moveUp(bottom - seen.y, seen);
+}
+
+void NotificationInGameController::KeepClearOfMarks() {
+    const Ref<RectTransform> place = _parent.As<RectTransform>();
+    const Ref<NotificationInGame> toast = _active;
+    if (!place || !toast || !_homeSize) {
+        return;
+    }
+    const std::vector<Rect> marks = ToastKeepClear::MarkedAreas();
+    const auto clear = [&](const Rect& area) {
+        return std::ranges::none_of(marks, [&](const Rect& mark) { return mark.Overlaps(area); });
+    };
+    const Rect seen = RectTransformUtility::ScreenRect(*place);
+    if (marks.empty() || seen.height <= 0 || clear(seen)) {
+        return;
+    }
+    const float pixelsAUnit = seen.height / place->GetRect().height;
+    const Vector2 screen = Screen::Size();
+    // A toast keeps a little room from the screen's edges, and from what it keeps clear of.
+    const float gap = 0.15f * _homeSize->y * pixelsAUnit;
+    const auto inView = [&](const Rect& area) {
+        return area.x >= gap && area.y >= gap && area.XMax() <= screen.x - gap && area.YMax() <= screen.y - gap;
+    };
+    const auto grown = [&](Rect area) {
+        return Rect{area.x - gap, area.y - gap, area.width + 2 * gap, area.height + 2 * gap};
+    };
+    // The clear place nearest to where the toast was, as wide as one is found; on a screen with none, the place that
+    // covers the least of what is marked, a marked rectangle being often larger than what it holds.
+    struct Place {
+        float width = 0;
+        float height = 0;
+        float letters = 1;
+        float x = 0;
+        float y = 0;
+        float covered = 0;
+        float away = 0;
+    };
+    std::optional<Place> best;
+    const auto covered = [&](const Rect& area) {
+        float sum = 0;
+        for (const Rect& mark : marks) {
+            const Rect both = mark.Intersection(area);
+            sum += both.width > 0 && both.height > 0 ? both.width * both.height : 0;
+        }
+        return sum;
+    };
+    // Each width at the template's letters and at smaller ones, which take fewer lines; a narrow toast takes smaller
+    // letters only.
+    constexpr std::pair<float, float> kShapes[] = {{1, 1},         {1, 0.85f},     {0.85f, 1},
+                                                   {0.85f, 0.85f}, {0.7f, 1},      {0.7f, 0.85f},
+                                                   {0.55f, 0.85f}, {0.42f, 0.85f}, {0.34f, 0.75f}};
+    for (const auto& [share, letters] : kShapes) {
+        const float width = _homeSize->x * share;
+        const float height = toast->FitTo(width, _homeSize->y, letters);
+        const Vector2 size = Vector2{width, height} * pixelsAUnit;
+        // Across from the middle of the screen outwards, and from the top of the screen down, a few pixels a step.
+        const float stepAcross = std::max(4.f, screen.x / 48);
+        for (float aside = 0; aside <= screen.x / 2; aside += stepAcross) {
+            for (const float x : {seen.Center().x - size.x / 2 - aside, seen.Center().x - size.x / 2 + aside}) {
+                for (float y = screen.y - gap - size.y; y >= gap; y -= 4) {
+                    const Rect area{x, y, size.x, size.y};
+                    if (!inView(area)) {
+                        continue;
+                    }
+                    const Place here{
+                        width, height, letters, x, y, covered(grown(area)), std::abs(y + size.y - seen.YMax()) + aside};
+                    if (!best || here.covered < best->covered ||
+                        (here.covered == best->covered && here.away < best->away)) {
+                        best = here;
+                    }
+                }
+            }
+        }
+        if (best && best->covered == 0) {
+            break;
+        }
+    }
+    if (best) {
+        toast->FitTo(best->width, best->height, best->letters);
+        place->SetSizeWithCurrentAnchors(0, best->width);
+        place->SetSizeWithCurrentAnchors(1, best->height);
+        // The place's pivot is its middle: it moves by as much as the middle of the toast moves.
+        Vector3 position = place->LocalPosition();
+        position.x += (best->x + best->width * pixelsAUnit / 2 - seen.Center().x) / pixelsAUnit;
+        position.y += (best->y + best->height * pixelsAUnit / 2 - seen.Center().y) / pixelsAUnit;
+        place->SetLocalPosition(position);
+        _placedY = position.y;
+        return;
+    }
+    toast->Unfit();
 }

@@ -20,6 +20,11 @@ public:
     static void Describe(Velder::TypeBuilder<NotificationInGame>& type);
 
     void SetText(const std::string& text);
+    /// Takes this width, and the height that its text needs there with its letters at `letters` of the template's
+    /// size, no less than `leastHeight`; returns that height.
+    float FitTo(float width, float leastHeight, float letters = 1);
+    /// Back to the size and the letters of the template.
+    void Unfit();
     /// Keeps the toast in view a moment longer for each letter of its text, so that a long one can be read to its end.
     void Hold();
     void Finish() { OnFinish(); }
@@ -32,6 +37,9 @@ private:
     Velder::Ref<Velder::Label> _text;
     float _secondsPerLetter = 0;
     std::size_t _letters = 0;
+    float _fontSize = 0;
+    /// The template's size, while another is taken.
+    std::optional<Velder::Vector2> _fitted;
 };
 
 /// Shows one toast at a time, and lets the others wait their turn; a text already shown or waiting is not queued again.
@@ -48,9 +56,14 @@ private:
     void LateUpdate() override;
     void ShowNext();
     void OnNotificationCompleted();
+    /// Where the toast stands for the window on top, as the two below place it.
+    void TakePlace();
     /// Under the resource bar's counters, and above the top window's title when the screen has room for it there,
     /// else just under it.
     void KeepClearOfTitle();
+    /// Where that place would cover what the screen marks to keep clear, at the nearest place that covers none of it,
+    /// as wide as one is found, a narrower toast taking more lines; where none is, where it stands.
+    void KeepClearOfMarks();
     /// The window on top whose title the toast was placed for, while it is in view.
     Velder::Ref<Tessaro::GUIControl::StackNode> TopWindow() const;
 
@@ -63,6 +76,8 @@ private:
     /// Where the toasts stand when no title is in their way: the place that they woke at, and another on a screen
     /// that is taller than wide, if given.
     std::optional<Velder::Vector2> _home;
+    /// The toasts' size as the template gives it, which a place between marks may narrow.
+    std::optional<Velder::Vector2> _homeSize;
     Velder::Vector2 _uprightPlace;
     /// The window on top when the shown toast took its place, none for the map; and how far the toast still glides
     /// to the place that it takes once that window has gone or another has come over it.

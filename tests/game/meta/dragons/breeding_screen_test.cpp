@@ -3,6 +3,7 @@
 #include "engine/ui/graphics/label.h"
 
 #include "engine/assets/resources.h"
+#include "engine/core/text/format.h"
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/renderers/renderer.h"
@@ -37,6 +38,7 @@
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
+#include "game/meta/notifications/notification_in_game_manager.h"
 #include "game/meta/tutorials/global_per_session_data_manager.h"
 #include "support/page_levels.h"
 #include "support/screen_extent.h"
@@ -780,6 +782,81 @@ TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASe
     screen->BreedDragons();
     watch(1);
     EXPECT_EQ(shown.size(), 2u) << "once the notice has gone, a press brings it back";
+}
+
+// The notice that a pair cannot breed stands, for its few seconds, where it covers nothing of the screen: not the title
+// of the children that the pair could have, as it did at 16:9 and on an upright tablet, nor the columns, the parents,
+// their names or the button just pressed; at 16:9 it stands narrower between the two parents. In every language.
+TEST_F(BreedingScreenTest, TheNoticeOfAPairThatCannotBreedCoversNothingOfTheScreen) {
+    // Coral, the only child of Ember and Ripple, asks now for parents of level 2.
+    Type(7)->ParentRequirement = 2;
+    const Ref<ScreenControllerBreedingView> screen = Open();
+    screen->OnDragonSelected(Side::LEFT, 1);
+    screen->OnDragonSelected(Side::RIGHT, 2);
+    RunFrames(5);
+    const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    ASSERT_TRUE(scene && toasts);
+    const std::vector<std::string> parts{"Top/Back",
+                                         "Top/Info",
+                                         "Top/Title",
+                                         "Top/Coins",
+                                         "Breeding/Left",
+                                         "Breeding/Right",
+                                         "Breeding/Results",
+                                         "Breeding/Parents/Left/Name",
+                                         "Breeding/Parents/Left/Level",
+                                         "Breeding/Parents/Left/Elements",
+                                         "Breeding/Parents/Right/Name",
+                                         "Breeding/Parents/Right/Elements",
+                                         "Breeding/Breed"};
+    Testing::InEachLanguage([&](const std::string& language) {
+        for (const auto& [width, height] : std::vector<Size>{{1280, 720},
+                                                             {2560, 1080},
+                                                             {3840, 1080},
+                                                             {1024, 768},
+                                                             {900, 900},
+                                                             {720, 1280},
+                                                             {600, 1000},
+                                                             {1080, 2340},
+                                                             {1536, 2048}}) {
+            Screen::SetResolution(width, height);
+            hub->NotificationInGameManager->ClearNotifications();
+            RunFrames(2);
+            // Past the second in which a press is not answered again.
+            for (float t = 0; t < 1.1f; t += Step) {
+                RunFrames(1);
+            }
+            screen->BreedDragons();
+            for (float t = 0; t < 0.5f; t += Step) {
+                RunFrames(1);
+            }
+            ASSERT_EQ(toasts->ChildCount(), 1) << language << " at " << width << "x" << height;
+            const Rect toast = Testing::DrawnUiArea(toasts->Child(0)->Entity());
+            const std::string at = Format("{0} at {1}x{2}, the notice at {3},{4} to {5},{6}", language, width, height,
+                                          toast.x, toast.y, toast.XMax(), toast.YMax());
+            EXPECT_TRUE(toast.x >= 0 && toast.y >= 0 && toast.XMax() <= width && toast.YMax() <= height)
+                << "cut, " << at;
+            for (const std::string& part : parts) {
+                Rect shown = Testing::DrawnUiArea(At(part));
+                // A name's box is as wide as the longest name; the name itself, centred in it, is what shows.
+                if (const Ref<Label> label = At(part)->GetComponent<Label>(); label && part.ends_with("Name")) {
+                    const Ref<RectTransform> rect = label->GetComponent<RectTransform>();
+                    const float text = label->PreferredWidth() * shown.width / rect->GetRect().width;
+                    shown = Rect{shown.Center().x - text / 2, shown.y, text, shown.height};
+                }
+                EXPECT_FALSE(toast.Overlaps(shown)) << "over " << part << " at " << shown.x << "," << shown.y << " to "
+                                                    << shown.XMax() << "," << shown.YMax() << ", " << at;
+            }
+            const Ref<Camera> drawer = CameraDrawing(scene->Entity());
+            for (const Ref<Transform>& parent : {scene->DummyPointLeft, scene->DummyPointRight}) {
+                const Rect drawn = DrawnOnScreen(drawer, parent);
+                EXPECT_FALSE(toast.Overlaps(drawn)) << "over a parent " << drawn.x << "," << drawn.y << " to "
+                                                    << drawn.XMax() << "," << drawn.YMax() << ", " << at;
+            }
+        }
+    });
+    Screen::SetResolution(1280, 720);
 }
 
 TEST_F(BreedingScreenTest, TheDetailScreensBreedButtonOpensOnTheParentsOfItsDragon) {
