@@ -8,6 +8,7 @@
 #include "engine/render/geometry/mesh.h"
 #include "engine/render/renderers/mesh_renderer.h"
 #include "engine/render/renderers/renderer.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
@@ -370,6 +371,23 @@ protected:
             for (const auto& [name, area] : above) {
                 EXPECT_FALSE(island.Under(area)) << name << " " << Describe(area) << " over island " << number << " "
                                                  << Describe(island.Bounds()) << " in " << lesson;
+            }
+        }
+        // The islets far off in the sky show only whole and clear of the counters and buttons; one that the view
+        // would put behind them has faded out.
+        for (const char* islet : {"Sky/FarIslandLeft", "Sky/FarIslandRight"}) {
+            const Ref<VelderEntity> far = Only(islet);
+            ASSERT_TRUE(far) << islet;
+            Testing::Extent extent;
+            extent.AddDrawn(far);
+            if (far->GetComponent<SpriteRenderer>()->Alpha() <= 0 || !extent.Area().Overlaps(screen)) {
+                continue;
+            }
+            EXPECT_EQ(screen.Intersection(extent.Area()), extent.Area())
+                << islet << " cut at " << Describe(extent.Area()) << " in " << lesson;
+            for (const auto& [name, area] : above) {
+                EXPECT_FALSE(area.Overlaps(extent.Area()))
+                    << islet << " " << Describe(extent.Area()) << " under " << name << " in " << lesson;
             }
         }
     }
