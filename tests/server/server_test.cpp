@@ -11,12 +11,14 @@
 #include <httplib.h>
 #include <linux/capability.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -228,6 +230,38 @@ TEST(DatabaseTest, AFileThatCanBeReadButNotWrittenIsRefusedAtTheOpening) {
     EXPECT_EQ(std::string(refusal->what()),
               "Database " + path + ": attempt to write a readonly database (" + std::strerror(EACCES) + ")");
     EXPECT_EQ(refusal->SystemError, EACCES);
+    EXPECT_FALSE(refusal->Damaged);
+}
+
+/// A start that ended without closing the database, as a killed one does, leaves its journal and its shared memory
+/// beside it, and the next opening then needs no room on the disk: a disk that takes no more would refuse only the
+/// answers that write, every one of them. A limit of no bytes on the files that this process writes stands for that
+/// disk.
+TEST(DatabaseTest, ADatabaseLeftOpenIsRefusedAtTheOpeningWhenItsDiskTakesNoMore) {
+    const Testing::ScratchDirectory scratch("database");
+    const std::string path = (scratch / "server.sqlite").string();
+    Database earlier(path);
+    earlier.Execute("CREATE TABLE users (id TEXT PRIMARY KEY, state TEXT)");
+    ASSERT_TRUE(fs::exists(path + "-wal") && fs::exists(path + "-shm"));
+
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit none = unlimited;
+    none.rlim_cur = 0;
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    std::optional<DatabaseError> refusal;
+    try {
+        const Database next(path);
+    } catch (const DatabaseError& problem) {
+        refusal = problem;
+    }
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, signal);
+
+    // SQLite keeps no system error for a write that the limit refused; tests/soak/real_disk.sh fills a real disk.
+    ASSERT_TRUE(refusal) << "opened " << path;
+    EXPECT_TRUE(std::string(refusal->what()).starts_with("Database " + path + ": disk I/O error")) << refusal->what();
     EXPECT_FALSE(refusal->Damaged);
 }
 

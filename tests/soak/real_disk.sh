@@ -45,6 +45,18 @@ mkdir "$work/full/data" && ln -s "$work/server/server.sqlite" "$work/full/data/s
 check 'grep -q "Label \"2\"" "$work/first.out"' "the first start won a level"
 mkdir "$work/full/new" && ln -s "$work/server/new.sqlite" "$work/full/new/server.sqlite"
 "$playtest" --data-dir "$work/full/own" <<< "$look" > "$work/own.out" 2>&1
+# A start killed while the game plays leaves the local server's journal and shared memory beside its database, so that
+# opening the database again needs no room.
+mkfifo "$work/steps"
+"$playtest" --player "$work/player.json" --data-dir "$work/full/killed" < "$work/steps" > "$work/killed.out" 2>&1 &
+killed=$!
+exec {steps}> "$work/steps"
+printf 'wait Accept\ntap Accept\n%s\n' "$look" >&"$steps"
+for _ in $(seq 1200); do grep -q BattleButton "$work/killed.out" && break; sleep 0.1; done
+kill -KILL "$killed" && wait "$killed" 2> /dev/null
+exec {steps}>&-
+check '[ -e "$work/full/killed/server.sqlite-wal" ] && [ -e "$work/full/killed/server.sqlite-shm" ]' \
+    "a start killed on the map leaves its database's journal and shared memory"
 dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
 digests "$work/full/data" > "$work/before"
 "$playtest" --data-dir "$work/full/data" <<< "$look
@@ -61,6 +73,9 @@ check '[ "$(cat "$work/new.out")" = "playtest: Cannot write to $work/full/new: N
 "$playtest" --data-dir "$work/full/own" <<< "$look" > "$work/own.out" 2>&1
 check '[ "$(cat "$work/own.out")" = "playtest: Database $work/full/own/server.sqlite: disk I/O error (No space left on device). Free some space on its disk, or give another folder with --data-dir" ]' \
     "a start whose own local server cannot keep its database stops with one line: $(cat "$work/own.out")"
+"$playtest" --data-dir "$work/full/killed" <<< "$look" > "$work/killed.out" 2>&1
+check '[ "$(cat "$work/killed.out")" = "playtest: Database $work/full/killed/server.sqlite: database or disk is full (No space left on device). Free some space on its disk, or give another folder with --data-dir" ]' \
+    "and so does one whose database a killed start left open: $(cat "$work/killed.out")"
 rm "$work/full/filler"
 "$playtest" --data-dir "$work/full/data" <<< "$look" > "$work/room.out" 2>&1
 check 'grep -q "Label \"3\"" "$work/room.out"' "with room again, the next start holds the level that reached the server"

@@ -32,6 +32,11 @@ Database::Database(const std::string& path) : _path(path.empty() ? ":memory:" : 
     sqlite3_busy_timeout(handle, BusyTimeoutMilliseconds);
     Query("PRAGMA journal_mode = WAL");
     Query("PRAGMA synchronous = NORMAL");
+    // A start that ended without closing the database, as a killed one does, leaves its journal beside it, and the
+    // next opening then writes nothing: a disk with no room left would refuse only the answers that write, every one
+    // of them. So the opening writes once, the schema's version as it stands, and such a disk refuses it here.
+    const std::string version = Value("PRAGMA user_version").value_or("0");
+    Query(("PRAGMA user_version = " + version).c_str());
 }
 
 std::vector<Database::Row> Database::Query(const char* sql, Parameters parameters) {
@@ -94,7 +99,10 @@ void Database::Fail() const {
     // SQLite's words for a file that the system refused, "disk I/O error" on a full disk, do not say why.
     const int kind = sqlite3_errcode(_handle.get()) & 0xff;
     int error = sqlite3_system_errno(_handle.get());
-    if (kind != SQLITE_IOERR && kind != SQLITE_CANTOPEN) {
+    if (kind == SQLITE_FULL) {
+        // A write that the disk had no room for, of which SQLite keeps no system error.
+        error = ENOSPC;
+    } else if (kind != SQLITE_IOERR && kind != SQLITE_CANTOPEN) {
         error = 0;
     }
     if (error != 0) {
