@@ -95,9 +95,10 @@ INSTANTIATE_TEST_SUITE_P(
         ObstacleLesson{41,
                        {"A colour\u00A0bomb! Swap it with any piece, and every piece of that colour on the board goes "
                         "with it."}},
-        ObstacleLesson{42,
-                       {"These pinecones are stuck in honey. Match pieces beside the honey to break it, layer by "
-                        "layer: once it breaks, the pinecone goes too!"}},
+        ObstacleLesson{
+            42,
+            {"These pinecones are stuck in honey. Match pieces beside the honey to break it, layer\u00A0by\u00A0"
+             "layer: once it breaks, the pinecone goes too!"}},
         ObstacleLesson{43,
                        {"Paper\u00A0planes! Swap one, or tap it twice: it knocks the four pieces around it, then flies "
                         "off to one that your goals need."}},
