@@ -127,6 +127,20 @@ std::vector<Rect> HUDTileMap::PartsOnScreen() const {
     return shown;
 }
 
+std::uint64_t HUDTileMap::PartsShown() const {
+    std::uint64_t shown = _resourceBar && _resourceBar->Entity()->IsActiveInHierarchy() ? 1 : 0;
+    if (const Ref<Transform> buttons = GetTransform()->Find("Buttons")) {
+        int bit = 1;
+        for (const Ref<Transform>& button : buttons->Children()) {
+            if (bit < 64 && button->Entity()->IsActiveInHierarchy()) {
+                shown |= std::uint64_t{1} << bit;
+            }
+            ++bit;
+        }
+    }
+    return shown;
+}
+
 void HUDTileMap::SpendStar(Callback<> callback, Vector3 position, int numberStars) {
     if (!_resourceBar) {
         callback();

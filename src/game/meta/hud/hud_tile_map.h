@@ -4,6 +4,7 @@
 #include "engine/scene/velder_behaviour.h"
 #include "game/meta/map/billboards/billboards_controller.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ public:
     /// Where each of the HUD's buttons that shows stands on the screen, and each of the bar's counters with what
     /// stands out of it, in pixels from the bottom left.
     std::vector<Velder::Rect> PartsOnScreen() const;
+    /// Which of those show, a bit each: it changes as a button or the bar comes or goes, which moves nothing.
+    std::uint64_t PartsShown() const;
     void LoadResourceBarOnTop();
     void RestoreResourceBar();
     void OnShowHUD(bool isEmpty);

@@ -821,6 +821,44 @@ TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
     }
 }
 
+// A button that comes over a far islet while the view stands still, as one that a lesson shows, fades the islet out;
+// gone again, it lets the islet fade back in.
+TEST_F(MapFlightsTest, AFarIsletFadesOutWhereAButtonComesOverItAndInWhereItGoes) {
+    Screen::SetResolution(3840, 1080);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    const Ref<HUDTileMap> hud = FindObjectOfType<HUDTileMap>();
+    ASSERT_TRUE(hud);
+    const Ref<VelderEntity> islet = VelderEntity::Find("FarIslandLeft");
+    ASSERT_TRUE(islet);
+    const Ref<SpriteRenderer> sprite = islet->GetComponent<SpriteRenderer>();
+    ASSERT_NEAR(sprite->color.a, 0.75f, 1e-4f) << "it shows, whole and clear";
+
+    // A button, hidden, stands where the islet shows.
+    Testing::Extent extent;
+    extent.AddDrawn(islet);
+    const Vector2 middle = extent.Area().Center();
+    const Ref<RectTransform> button = hud->GetTransform()->Find("Buttons/NewsButton").As<RectTransform>();
+    ASSERT_TRUE(button);
+    button->Entity()->SetActive(false);
+    RunSeconds(0.5f);
+    const Rect before = RectTransformUtility::ScreenRect(*button);
+    const Vector2 at = button->AnchoredPosition();
+    button->SetAnchoredPosition(at + Vector2{100, 0});
+    const float pixelsPerUnit = (RectTransformUtility::ScreenRect(*button).x - before.x) / 100;
+    ASSERT_GT(pixelsPerUnit, 0);
+    button->SetAnchoredPosition(at + (middle - before.Center()) / pixelsPerUnit);
+    RunSeconds(0.5f);
+    ASSERT_NEAR(sprite->color.a, 0.75f, 1e-4f) << "a hidden button hides nothing";
+
+    button->Entity()->SetActive(true);
+    RunSeconds(0.5f);
+    EXPECT_EQ(sprite->color.a, 0) << "the button has come over it";
+    button->Entity()->SetActive(false);
+    RunSeconds(0.5f);
+    EXPECT_NEAR(sprite->color.a, 0.75f, 1e-4f) << "the button has gone";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FarIsletsTest,
                          testing::Values(Shape{1280, 720}, Shape{2560, 1080}, Shape{2880, 1080}, Shape{3000, 1080},
                                          Shape{3200, 1080}, Shape{3440, 1080}, Shape{3440, 1440}, Shape{3600, 1080},

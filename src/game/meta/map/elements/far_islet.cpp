@@ -51,12 +51,15 @@ bool FarIslet::StandsClear() const {
     if (screen.Intersection(area) != area) {
         return false;
     }
-    const Weak<HUDTileMap>& found = _hud.Get([] { return Weak<HUDTileMap>(FindObjectOfType<HUDTileMap>()); });
-    const Ref<HUDTileMap> hud = found;
+    const Ref<HUDTileMap> hud = Hud();
     if (!hud) {
         return true;
     }
     return std::ranges::none_of(hud->PartsOnScreen(), [&](const Rect& part) { return area.Overlaps(part); });
+}
+
+Ref<HUDTileMap> FarIslet::Hud() const {
+    return _hud.Get([] { return Weak<HUDTileMap>(FindObjectOfType<HUDTileMap>()); });
 }
 
 void FarIslet::LateUpdate() {
@@ -65,8 +68,9 @@ void FarIslet::LateUpdate() {
     }
     // Asked again only once the view or the screen has changed, or the HUD's buttons have come or gone.
     if (const Ref<Camera> camera = Camera::Main()) {
+        const Ref<HUDTileMap> hud = Hud();
         const View view{camera->GetTransform()->Position(), camera->orthographicSize, Screen::Size(),
-                        Transform::StructureVersion()};
+                        Transform::StructureVersion(), hud ? hud->PartsShown() : 0};
         if (view != _judgedFor) {
             _judgedFor = view;
             _shown = StandsClear();

@@ -24,12 +24,14 @@ private:
     void Awake() override;
     void LateUpdate() override;
     bool StandsClear() const;
+    Velder::Ref<HUDTileMap> Hud() const;
 
     struct View {
         Velder::Vector3 position;
         float size = 0;
         Velder::Vector2 screen;
         std::uint64_t structure = 0;
+        std::uint64_t hudParts = 0;
         bool operator==(const View&) const = default;
     };
 
