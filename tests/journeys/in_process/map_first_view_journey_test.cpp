@@ -1610,10 +1610,12 @@ TEST_P(DragonsMapUprightJourney, OnASquareScreenTheIslandsStandInTheMiddleAcross
 
 // A window narrowed a pixel at a time across the shape at which the HUD's missions and news come down from under the
 // settings to their upright column above the dragons' button, and on across the one at which the bar takes its second
-// row, moves the islands no more than that column asks at any step, a hundredth of the screen's height: the view that
-// the screen had a pixel squarer stays where the buttons leave it clear, where it had stepped some fifty pixels aside
-// and twenty down at once, and the camera turns with the buttons, where at one shape it had turned a pixel before
-// them. At every step the islands with their islet stand clear of every button and under the bar.
+// row, moves the islands by no more than a pixel or two a thousand at any step: the view that the screen had a pixel
+// squarer stays where the buttons leave it clear, where it had stepped some fifty pixels aside and twenty down at
+// once, the camera turns with the buttons, where at one shape it had turned a pixel before them, and only the rocks
+// that stand over the column keep clear of it, where the islands' rectangle, whose foot is the lowest rock's tip, had
+// raised them eleven pixels at the turn. At every step the islands with their islet stand clear of every button and
+// under the bar.
 TEST_P(DragonsMapUprightJourney, NarrowedAcrossTheButtonsUprightTurnTheIslandsMoveNoMoreThanTheColumnAsks) {
     GameDriver& game = OnTheDragonsMapAsTheKeeper();
     for (const int height : {1000, 2000}) {
@@ -1631,7 +1633,7 @@ TEST_P(DragonsMapUprightJourney, NarrowedAcrossTheButtonsUprightTurnTheIslandsMo
             EXPECT_LT(std::max(seen.row.YMax(), seen.islet.YMax()), bar.y) << "the islands under the bar" << at;
             if (before) {
                 const float moved = std::max(std::abs(seen.row.x - before->x), std::abs(seen.row.y - before->y));
-                EXPECT_LE(moved, 0.012f * static_cast<float>(height))
+                EXPECT_LE(moved, 0.002f * static_cast<float>(height))
                     << "from " << Testing::Describe(*before) << " to " << Testing::Describe(seen.row) << at;
             }
             before = seen.row;

@@ -98,6 +98,7 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_uprightRow", &CameraManager::_uprightRow);
     type.Field("_openingBehindTop", &CameraManager::_openingBehindTop);
     type.Field("_openingBehindBottom", &CameraManager::_openingBehindBottom);
+    type.Field("_openingIslandsFoot", &CameraManager::_openingIslandsFoot);
     type.Field("_hud", &CameraManager::_hud);
     type.Field("_hudClearance", &CameraManager::_hudClearance);
     type.Field("_hudClearanceUpright", &CameraManager::_hudClearanceUpright);
@@ -454,13 +455,42 @@ CameraManager::Framing CameraManager::ClearOfTheUprightHud(Framing framing, Vect
     const float columnRight = -half + clearance.z * 2 * size;
     const float columnTop = -size + clearance.w * 2 * size;
     const float barFoot = size * (1 - 2 * clearance.x);
-    if (islands.x - framing.sideways < columnRight && islands.y + framing.drop < columnTop) {
-        framing.drop = columnTop - islands.y;
+    if (islands.x - framing.sideways < columnRight) {
+        const float foot = IslandsFootBetween(islands.x, columnRight + framing.sideways);
+        if (foot + framing.drop < columnTop) {
+            framing.drop = columnTop - foot;
+        }
     }
     if (top + framing.drop > barFoot) {
         framing.drop = barFoot - top;
     }
     return framing;
+}
+
+float CameraManager::IslandsFootBetween(float left, float right) const {
+    const std::vector<Vector2>& foot = _openingIslandsFoot;
+    if (foot.empty()) {
+        return _openingIslands.y;
+    }
+    const auto at = [&](float x) {
+        if (x <= foot.front().x) {
+            return foot.front().y;
+        }
+        for (std::size_t i = 1; i < foot.size(); ++i) {
+            if (x <= foot[i].x) {
+                const float share = foot[i].x > foot[i - 1].x ? (x - foot[i - 1].x) / (foot[i].x - foot[i - 1].x) : 1;
+                return Maths::Lerp(foot[i - 1].y, foot[i].y, share);
+            }
+        }
+        return foot.back().y;
+    };
+    float lowest = std::min(at(left), at(right));
+    for (const Vector2& point : foot) {
+        if (point.x > left && point.x < right) {
+            lowest = std::min(lowest, point.y);
+        }
+    }
+    return std::max(lowest, _openingIslands.y);
 }
 
 CameraManager::Framing CameraManager::CentredOnIslands(Framing framing, Vector2 screen, Vector4 clearance, bool upright,

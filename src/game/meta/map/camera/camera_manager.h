@@ -200,6 +200,9 @@ private:
     /// Moves a view that centres the islands in another room than the upright HUD's as little as keeps them above its
     /// column of buttons and what reaches `top` under its bar.
     Framing ClearOfTheUprightHud(Framing framing, Velder::Vector2 screen, Velder::Vector4 clearance, float top) const;
+    /// The lowest that the islands' rocks reach between these two points along the view's right, from the framed
+    /// picture's centre; never lower than the islands' rectangle.
+    float IslandsFootBetween(float left, float right) const;
     /// While a lesson's mentor speaks on a map that says how high its islands reach (`_lessonIslands`), a screen
     /// wider than 4:3 stands as far back as shows them whole between the bar and the room that the mentor
     /// takes along the bottom with his bubble beside him, and lowers as little as puts them there: framed for the
@@ -335,6 +338,10 @@ private:
     /// Where the islands that the map opens on lie in the framed picture, their signs and bubbles with them: from its
     /// centre, in world units along the view's right and up. Empty for a map that the framing alone places.
     Velder::Rect _openingIslands;
+    /// Their rocks' lower edge from left to right, as points in the same units, straight between two: above a column
+    /// of the HUD's buttons that reaches under the islands' side, only what stands over the column keeps clear of it,
+    /// where the rectangle's foot, the lowest rock's tip, stands far lower. Empty keeps the rectangle's foot.
+    std::vector<Velder::Vector2> _openingIslandsFoot;
     /// From where to where along the view's right, in world units from the framed picture's centre, the islands stand
     /// that a square screen and an upright tablet's open on whole, as large as they fit: a map that shows more of its
     /// framed width across would show them small there, in a sky that fills most of the screen. Empty for a map that
