@@ -5,6 +5,8 @@
 #include "engine/text/layout/text_layout.h"
 #include "engine/text/overlay_label.h"
 
+#include <tuple>
+
 using namespace Velder;
 using namespace Testing;
 
@@ -163,7 +165,9 @@ TEST_F(TextTest, ACentredTextsLastWordTakesTheWordBeforeItAlong) {
 // Where every small word cannot go on with the words after it without a line more, centred lines give up only those
 // that they must, "¡Vuelve a correr / el agua! Valflor" rather than "¡Vuelve a correr el / agua!", and a last word
 // alone counts as much as one of them: "Build the / rope bridge" rather than "Build the rope / bridge", "tu nuevo
-// dragón saldrá / del cascarón allí." rather than "saldrá del / cascarón allí.".
+// dragón saldrá / del cascarón allí." rather than "saldrá del / cascarón allí.". Where taking a word down to the last
+// one leaves a short line between full ones, the other breakings are weighed too: "Cuando esté listo, / tu nuevo dragón
+// saldrá / del cascarón allí." rather than "Cuando esté listo, tu nuevo / dragón saldrá / del cascarón allí.".
 TEST_F(TextTest, CentredLinesEndWhereTheyReadBestInAsManyLines) {
     constexpr TextAnchor kCentred = TextAnchor::MiddleCenter;
     const std::string_view hatchery = "Toca la incubadora bajo la flecha para ver tu huevo. Cuando esté listo, tu "
@@ -180,6 +184,16 @@ TEST_F(TextTest, CentredLinesEndWhereTheyReadBestInAsManyLines) {
           {{hatchery, "Cuando esté listo, tu nuevo d", "del cascarón allí.", kCentred}, 5},
           {{hatchery, "saldrá del cascarón allí.", "saldrá del cascarón allí.", kCentred}, 5}}) {
         EXPECT_EQ(ExpectTheNextLine(lineBreak), lines) << lineBreak.text << " in " << lineBreak.fits;
+    }
+    const std::u32string letters = Letters(hatchery);
+    const TextStyle centred{.alignment = kCentred};
+    for (const auto& [width, from, to] : {std::tuple{375.0f, U"tu nuevo", U"saldrá"},
+                                          {425.0f, U"tu nuevo", U"saldrá"},
+                                          {310.0f, U"dragón", U"saldrá"}}) {
+        const TextLayout layout(hatchery, centred, {0, 0, width, 400});
+        EXPECT_EQ(layout.Caret(static_cast<int>(letters.find(from))).y,
+                  layout.Caret(static_cast<int>(letters.find(to))).y)
+            << "in " << width;
     }
 }
 
