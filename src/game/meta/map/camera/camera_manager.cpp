@@ -94,7 +94,6 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_openingRow", &CameraManager::_openingRow);
     type.Field("_wideRow", &CameraManager::_wideRow);
     type.Field("_uprightPair", &CameraManager::_uprightPair);
-    type.Field("_uprightPairUntil", &CameraManager::_uprightPairUntil);
     type.Field("_uprightRow", &CameraManager::_uprightRow);
     type.Field("_openingBehindTop", &CameraManager::_openingBehindTop);
     type.Field("_openingBehindBottom", &CameraManager::_openingBehindBottom);
@@ -350,35 +349,19 @@ CameraManager::Framing CameraManager::WideFraming(float aspect) const {
 }
 
 CameraManager::Framing CameraManager::UprightRowFraming(float aspect) const {
-    const float towardsRow = TowardsTheUprightRow(aspect);
-    // Between the pair and the row the islands' size on the screen, not the view's width, goes evenly from the one
-    // to the other as the screen widens, so that the islands move as far on the screen at each step.
-    const float pairWidth = _uprightPair.y - _uprightPair.x + 2 * kIslandMargin;
-    const float rowWidth = _uprightRow.y - _uprightRow.x + 2 * kIslandMargin;
-    float widened = towardsRow;
-    if (towardsRow > 0 && towardsRow < 1 && pairWidth > 0 && rowWidth > pairWidth) {
-        const float width =
-            aspect / Maths::Lerp(_uprightPairUntil / pairWidth, _uprightWholeWidth / rowWidth, towardsRow);
-        widened = (width - pairWidth) / (rowWidth - pairWidth);
-    }
-    const Vector2 row = Vector2::Lerp(_uprightPair, _uprightRow, widened);
+    const bool wholeRow = FramesTheUprightRow(aspect);
+    const Vector2 row = wholeRow ? _uprightRow : _uprightPair;
     // In the framed picture's heights, as `ShapeFraming` counts how wide a view is.
     const float rowShown = (row.y - row.x + 2 * kIslandMargin) / (2 * _framedSize);
-    const float shown = std::max(rowShown, _framedAspect * aspect * towardsRow);
+    const float shown = wholeRow ? std::max(rowShown, _framedAspect * aspect) : rowShown;
     // The view stands on the row's middle, and comes to the framed picture's as it shows more of the framed width.
     const float towardsFramed =
         _framedAspect > rowShown ? std::clamp((shown - rowShown) / (_framedAspect - rowShown), 0.f, 1.f) : 1;
     return {shown / aspect, -_uprightShift.y, (row.x + row.y) / 2 * (1 - towardsFramed)};
 }
 
-float CameraManager::TowardsTheUprightRow(float aspect) const {
-    if (_uprightPair.y <= _uprightPair.x) {
-        return 1;
-    }
-    if (_uprightPairUntil <= 0 || _uprightPairUntil >= _uprightWholeWidth) {
-        return aspect >= _uprightWholeWidth ? 1 : 0;
-    }
-    return std::clamp((aspect - _uprightPairUntil) / (_uprightWholeWidth - _uprightPairUntil), 0.f, 1.f);
+bool CameraManager::FramesTheUprightRow(float aspect) const {
+    return _uprightPair.y <= _uprightPair.x || aspect >= _uprightWholeWidth;
 }
 
 CameraManager::Framing CameraManager::WithTheRowWhole(Framing framing, float aspect) const {

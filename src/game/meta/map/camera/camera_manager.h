@@ -185,9 +185,8 @@ private:
     Framing WideFraming(float aspect) const;
     /// The upright framing of a map that names the islands that a phone and a tablet show from side to side.
     Framing UprightRowFraming(float aspect) const;
-    /// How far an upright screen of that shape has gone from framing the pair to framing the row: 0 for the pair, 1
-    /// for the row.
-    float TowardsTheUprightRow(float aspect) const;
+    /// Whether an upright screen of that shape frames the row rather than the pair.
+    bool FramesTheUprightRow(float aspect) const;
     /// Takes the view sideways as little as shows `_openingRow` whole, where it is wide enough for that.
     Framing WithTheRowWhole(Framing framing, float aspect) const;
     /// Moves the view so that the opening islands stand in the middle of the room that the HUD leaves them.
@@ -359,14 +358,12 @@ private:
     /// an upright screen from `_uprightWholeWidth` on shows from side to side, with theirs (`_uprightRow`): such a
     /// screen frames them as large as they fit, so that each name and building stands whole at its side, where a
     /// view measured by the framed height showed a phone's two islands smaller, and a tablet's row in a band of sky
-    /// at its sides. A screen up to `_uprightPairUntil` frames the pair, the rest of the row a pan away; the shapes
-    /// between widen the view step by step from the one to the other, so that a window resized across them moves
-    /// its islands a little at a time rather than in one jump, the row's far island coming in at the side. Without
-    /// `_uprightPairUntil`, a screen narrower than `_uprightWholeWidth` frames the pair. Squarer screens show more of
-    /// the framed width, up to all of it on a square one. Empty for a map that the other fields frame.
+    /// at its sides. A screen narrower than `_uprightWholeWidth` frames the pair, the rest of the row a pan away: a
+    /// view that widened from the one to the other across the shapes between would show the row's far island cut at the
+    /// side. Squarer screens show more of the framed width, up to all of it on a square one. Empty for a map that the
+    /// other fields frame.
     Velder::Vector2 _uprightPair;
     Velder::Vector2 _uprightRow;
-    float _uprightPairUntil = 0;
     /// How high above the framed picture's centre reaches what stands behind those islands, shown with them where the
     /// screen has the height for it and left out of view where it has not; no higher than them for nothing.
     float _openingBehindTop = 0;
