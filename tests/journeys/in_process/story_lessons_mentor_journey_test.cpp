@@ -73,6 +73,33 @@ protected:
         EXPECT_EQ(screen.Intersection(bust), bust) << Describe(bust) << " in " << lesson;
     }
 
+    /// Where he cannot stand on the bottom edge, he stands just above what his line is about, close enough to read as
+    /// speaking of it, and over none of the map's buildings, islands' locks, names and counters.
+    static void ExpectTheMentorJustAbove(const std::string& subject, const std::string& lesson) {
+        const Ref<VelderEntity> thing = Only(subject);
+        ASSERT_TRUE(thing) << subject << " in " << lesson;
+        const Rect below = OnScreen(thing);
+        std::vector<Rect> parts;
+        Rect all = OnScreen(Only("Mentor/Bubble"));
+        for (const char* part : {"Mentor/Character", "Mentor/Character/Neutral/Below", "Mentor/Bubble"}) {
+            const Ref<VelderEntity> shown = Only(part);
+            ASSERT_TRUE(shown) << part << " in " << lesson;
+            parts.push_back(OnScreen(shown));
+            all =
+                Rect::MinMax(Vector2::Min(all.Min(), parts.back().Min()), Vector2::Max(all.Max(), parts.back().Max()));
+        }
+        EXPECT_GE(all.y, below.YMax() - 1)
+            << "the mentor " << Describe(all) << " over " << subject << " " << Describe(below) << " in " << lesson;
+        EXPECT_LE(all.y - below.YMax(), 0.1f * Screen::Size().y)
+            << "the mentor " << Describe(all) << " far above " << subject << " " << Describe(below) << " in " << lesson;
+        for (const Rect& marked : TutorialKeepClear::MarkedAreas()) {
+            for (const Rect& part : parts) {
+                EXPECT_LT(AreaCovered({part}, {marked}), 1.0f)
+                    << Describe(part) << " over " << Describe(marked) << " in " << lesson;
+            }
+        }
+    }
+
     /// His bubble stands by him, beside him or just above his head, not alone in the sky.
     static void ExpectTheBubbleByTheMentor(const std::string& lesson) {
         const Rect standing = OnScreen(Only("Mentor/Character"));
@@ -124,11 +151,16 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
 // their mentor on the screen's bottom edge too, as the story map does, clear of what each one points at: at each
 // lesson's own height his picture's flat foot would hang over the map. On a phone held upright, the farm's menu, the
 // farm and the dragon's page with its level and bar take the bottom of the screen across its width, and for those three
-// lessons he stands above them at the lesson's height, whole: his bust there had ended at the waist in mid-air. A
-// tablet held upright keeps room below the farm's menu for him a little smaller, so that he does not stand in the sky
-// above the hatchery's islet.
+// lessons he stands above them, whole: his bust there had ended at the waist in mid-air. For the farm's building and
+// its collecting he stands just above the menu's button that his line speaks of, over none of the map's buildings: at
+// the lesson's height he had stood at the top of the screen, or over Mossy Glade. Where his figure stands smaller
+// than his bubble, it keeps by the bubble. A tablet held upright keeps room below the farm's menu for him a little
+// smaller, so that he does not stand in the sky above the hatchery's islet.
 TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnTheBottomEdge) {
     windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    // Drawn as on a device: the farm that the player builds comes onto the map as it is drawn, and the mentor keeps
+    // clear of it.
+    drawEachFrame = true;
     GameDriver& game = Start("dragons");
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
@@ -148,6 +180,8 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
         ExpectTheMentorOnTheBottomEdge("the building");
     } else {
         ExpectTheMentorWholeAboveTheBottomEdge("the building");
+        ExpectTheMentorJustAbove("Buy", "the building");
+        ExpectTheBubbleByTheMentor("the building");
     }
     if (across) {
         ExpectTheBubbleByTheMentor("the building");
@@ -158,6 +192,8 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
         ExpectTheMentorOnTheBottomEdge("the farm");
     } else {
         ExpectTheMentorWholeAboveTheBottomEdge("the farm");
+        ExpectTheMentorJustAbove("Collect", "the farm");
+        ExpectTheBubbleByTheMentor("the farm");
     }
     game.Tap("TapArea");
     game.Run(2);
@@ -170,8 +206,12 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
     game.Run(1.5f);
     if (across) {
         ExpectTheMentorOnTheBottomEdge("the feeding");
-    } else if (GetParam() == Vector2{720, 1280}) {
-        ExpectTheMentorWholeAboveTheBottomEdge("the feeding");
+    } else if (!tablet) {
+        // The tallest phone keeps room for him on the bottom edge below the dragon's page.
+        if (GetParam().y < 2 * GetParam().x) {
+            ExpectTheMentorWholeAboveTheBottomEdge("the feeding");
+        }
+        ExpectTheBubbleByTheMentor("the feeding");
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
@@ -179,7 +219,8 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
 INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
                          ::testing::Values(Vector2{1366, 768}, Vector2{1920, 1080}, Vector2{1280, 720},
                                            Vector2{1024, 768}, Vector2{720, 1280}, Vector2{1536, 2048},
-                                           Vector2{768, 1024}, Vector2{1200, 1920}),
+                                           Vector2{768, 1024}, Vector2{1200, 1920}, Vector2{1080, 2340},
+                                           Vector2{1080, 1800}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
 /// What an island of the story map shows on the screen: the outline of its rock, grass top and all, as the pitched

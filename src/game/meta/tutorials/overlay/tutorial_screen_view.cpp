@@ -66,6 +66,10 @@ constexpr const char* kBelowTheBust = "Below";
 /// The step's parameter that names a thing in the world for the mentor to keep clear of while the view shows it whole.
 constexpr const char* kKeepClearKey = "keep_clear";
 constexpr const char* kKeepClearBesideKey = "keep_clear_beside";
+/// The step's parameter that names the widget that the mentor's line is about, where the step points at nothing.
+constexpr const char* kSpeaksOfKey = "speaks_of";
+/// How far above what his line is about the mentor may stand, for the screen's height, and still read as near it.
+constexpr float kNearTheSubject = 0.15f;
 /// How tall, for its width, an upright screen may be that is a tablet's rather than a phone's.
 constexpr float kTallestTablet = 1.61f;
 /// The sizes that the mentor takes in turn where he finds no clear place on a tablet's bottom edge.
@@ -388,6 +392,7 @@ void TutorialScreenView::ShowMentor(const Ref<TutorialStepTypeModel>& step, bool
     };
     _keptClearInView = named(kKeepClearKey);
     _keptClearBeside = named(kKeepClearBesideKey);
+    _speaksOf = named(kSpeaksOfKey);
     ShowMentor(step->TextMentor, step->ShowBackground, step->PositionOffetMentor, true, false, centerOnScreen);
 }
 
@@ -492,6 +497,7 @@ void TutorialScreenView::OnEnable() {
 void TutorialScreenView::OnDisable() {
     _keptClearInView.clear();
     _keptClearBeside.clear();
+    _speaksOf.clear();
     if (const auto listener = FindObjectOfType<Tessaro::GUIControl::BackButtonListener>(true)) {
         listener->Release(this);
     }
@@ -849,7 +855,9 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
             bubble->SetAnchoredPosition(_mentorSideBySide->second);
         }
         _mentorOnTheBottomEdge = false;
-        PlaceMentor(viewport);
+        if (!PlaceMentorNearTheSubject(viewport)) {
+            PlaceMentor(viewport);
+        }
         _mentorOnTheBottomEdge = true;
         return;
     }
@@ -876,23 +884,7 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
     std::vector<Rect> areas = Widened(kept, EdgeMargin(Screen::Size()));
     std::ranges::copy(EdgeStrips(Screen::Size()), std::back_inserter(areas));
     std::ranges::copy(EdgeStrips(Screen::Size()), std::back_inserter(kept));
-    const auto standAt = [this, &areas](Vector2 place) {
-        StandMentorAt(place);
-        const std::vector<Rect> besides = MentorParts();
-        const float covered = AreaCovered(besides, areas);
-        if (covered < 1) {
-            return besides;
-        }
-        StandMentorAt(place, 0, true);
-        const std::vector<Rect> stacked = MentorParts();
-        const Rect screen = Rect::MinMax({}, Screen::Size());
-        if (AreaCovered(stacked, areas) < covered &&
-            std::ranges::all_of(stacked, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
-            return stacked;
-        }
-        StandMentorAt(place);
-        return besides;
-    };
+    const auto standAt = [this, &areas](Vector2 place) { return StandMentorBesideOrAbove(place, areas); };
     const std::vector<Rect> widened = areas;
     Vector2 least = NearestClearPlace(viewport, areas, standAt);
     standAt(least);
@@ -926,6 +918,84 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
     standAt(least);
 }
 
+Rect TutorialScreenView::SubjectArea() const {
+    Ref<VelderEntity> subject = _objectToPoint;
+    if (!subject && !_speaksOf.empty()) {
+        subject = VelderEntity::Find(_speaksOf);
+    }
+    const Ref<RectTransform> widget = subject ? subject->GetComponent<RectTransform>() : nullptr;
+    return widget && subject->IsActiveInHierarchy() ? RectTransformUtility::ScreenRect(*widget) : Rect{};
+}
+
+std::vector<Rect> TutorialScreenView::StandMentorBesideOrAbove(Vector2 place, const std::vector<Rect>& areas) {
+    StandMentorAt(place);
+    const std::vector<Rect> besides = MentorParts();
+    const float covered = AreaCovered(besides, areas);
+    if (covered < 1) {
+        return besides;
+    }
+    StandMentorAt(place, 0, true);
+    const std::vector<Rect> stacked = MentorParts();
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    if (AreaCovered(stacked, areas) < covered &&
+        std::ranges::all_of(stacked, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
+        return stacked;
+    }
+    StandMentorAt(place);
+    return besides;
+}
+
+bool TutorialScreenView::PlaceMentorNearTheSubject(Vector2 viewport) {
+    const Rect subject = SubjectArea();
+    const Vector2 screen = Screen::Size();
+    if (subject.width <= 0 || screen.x <= 0 || screen.y <= 0) {
+        return false;
+    }
+    ShowTheWholeMentor(true);
+    const auto together = [this] {
+        Rect all{};
+        for (const Rect& part : MentorParts()) {
+            all = all.width > 0 ? Rect::MinMax(Vector2::Min(all.Min(), part.Min()), Vector2::Max(all.Max(), part.Max()))
+                                : part;
+        }
+        return all;
+    };
+    const float margin = EdgeMargin(screen);
+    std::vector<Rect> kept = AreasToKeepClear();
+    std::ranges::copy(EdgeStrips(screen), std::back_inserter(kept));
+    std::vector<Rect> widened = Widened(AreasToKeepClear(), margin);
+    std::ranges::copy(EdgeStrips(screen), std::back_inserter(widened));
+    // A phone's screen, held upright, would make his words too small: there only his figure stands smaller.
+    const bool phone = IsAPhoneHeldUpright(screen);
+    std::vector<float> sizes{1};
+    sizes.insert(sizes.end(), std::begin(kSmallerMentorSizes), std::end(kSmallerMentorSizes));
+    for (const float size : sizes) {
+        SetMentorSize(phone ? 1 : size, phone ? size : 1);
+        // He looks for his place from just above it, over its middle as far as the screen's sides let him.
+        StandMentorAt(viewport);
+        const Rect standing = together();
+        if (standing.width <= 0) {
+            break;
+        }
+        const float left = std::clamp(subject.Center().x - standing.width / 2, margin,
+                                      std::max(margin, screen.x - margin - standing.width));
+        const Vector2 start =
+            viewport + Vector2{(left - standing.x) / screen.x, (subject.YMax() + 2 * margin - standing.y) / screen.y};
+        for (const std::vector<Rect>* areas : std::array<const std::vector<Rect>*, 2>{&widened, &kept}) {
+            const auto standAt = [this, areas](Vector2 place) { return StandMentorBesideOrAbove(place, *areas); };
+            standAt(NearestClearPlace(start, *areas, standAt));
+            // Only a place that covers nothing and stands by it will do.
+            const Rect placed = together();
+            if (AreaCovered(MentorParts(), kept) < 1 && placed.y >= subject.y &&
+                placed.y - subject.YMax() <= kNearTheSubject * screen.y) {
+                return true;
+            }
+        }
+    }
+    SetMentorSize(1);
+    return false;
+}
+
 void TutorialScreenView::ArrangeMentor(bool stacked) {
     const Ref<RectTransform> mentor = _mentor->GetComponent<RectTransform>();
     const Ref<RectTransform> picture = _2dCharacter ? _2dCharacter->GetComponent<RectTransform>() : nullptr;
@@ -939,13 +1009,16 @@ void TutorialScreenView::ArrangeMentor(bool stacked) {
     }
     const Rect onScreen = RectTransformUtility::ScreenRect(*mentor);
     const bool fits = onScreen.x >= 0 && onScreen.XMax() <= static_cast<float>(Screen::Width());
+    // A figure smaller than the template's keeps the side that faces his bubble where it stood, so that he stands
+    // by his words rather than a gap away from them.
+    const float shrunk = 1 - picture->LocalScale().x;
     if (fits && !stacked) {
-        picture->SetAnchoredPosition(_mentorSideBySide->first);
+        picture->SetAnchoredPosition(_mentorSideBySide->first + Vector2{shrunk * picture->Size().x / 2, 0});
         bubble->SetAnchoredPosition(_mentorSideBySide->second);
         return;
     }
     // Both are anchored to the mentor's sides, halfway up; stacked, they share its middle.
     const float halfWidth = mentor->Size().x / 2;
-    picture->SetAnchoredPosition({halfWidth, -picture->Size().y / 2});
+    picture->SetAnchoredPosition({halfWidth, -picture->Size().y / 2 * (1 - shrunk)});
     bubble->SetAnchoredPosition({-halfWidth, bubble->Size().y / 2});
 }

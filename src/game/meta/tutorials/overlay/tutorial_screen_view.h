@@ -130,6 +130,15 @@ private:
     void KeepMentorClear(Velder::Vector2 viewport);
     /// All of that but the step aside for what the step names to keep clear beside him.
     void PlaceMentor(Velder::Vector2 viewport);
+    /// Where no place on the bottom edge is clear: Orin at the nearest clear place above what his line is about, the
+    /// element that the step points at or names, if that place stands by it; smaller if he must, on a phone held
+    /// upright only his figure. Says whether he stands there.
+    bool PlaceMentorNearTheSubject(Velder::Vector2 viewport);
+    /// Orin at that point of the view with his bubble beside him, or above him where that covers less of these areas
+    /// and stays on the screen; tells where his parts then lie.
+    std::vector<Velder::Rect> StandMentorBesideOrAbove(Velder::Vector2 place, const std::vector<Velder::Rect>& areas);
+    /// Where what his line is about lies on the screen; empty for nothing.
+    Velder::Rect SubjectArea() const;
     /// How Orin's bubble stands by him on the bottom edge: beside him, rising from there toward the lesson's point;
     /// beside him; or above him.
     enum class Arrangement { Rising, Beside, Stacked };
@@ -186,6 +195,8 @@ private:
     /// The thing in the world that the step names for him to keep clear of only where he can with his bubble beside
     /// him on the bottom edge, as the second island under his first words on a square screen; empty for none.
     std::string _keptClearBeside;
+    /// The widget that the step names as what the mentor's line is about, where it points at nothing; empty for none.
+    std::string _speaksOf;
     /// The screen that was open on top when the mentor was last placed, whose marks he keeps clear of.
     Velder::Weak<Velder::Transform> _mentorPlacedUnder;
     /// Where a lesson stood the mentor, as a point of the view, while he stands there.
