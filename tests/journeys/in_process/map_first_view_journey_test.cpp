@@ -539,6 +539,61 @@ TEST_F(InProcessJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWh
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// On a phone held upright, whose map shows the first island and the next, the island that opens beyond the first,
+// Storm Heights, is in sight when the player comes back from the hatchery with its egg, whole, as far along the row as
+// a pan goes, and stays so when the map comes back to its view again, as from the hatchery once more; the map's view
+// had gone back to the first two islands, leaving the new one wholly off the screen's left for the player to find.
+class IslandOpenedUprightJourney : public InProcessJourney,
+                                   public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+TEST_P(IslandOpenedUprightJourney, TheIslandJustOpenedIsInSightBackOnTheMap) {
+    const auto [width, height] = GetParam();
+    windowSize = {width, height};
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    const auto expectTheNewIslandInSight = [&](const std::string& when) {
+        const Rect island = IslandOnScreen(Only("Islands Matrix/IslandSnowWide")).Area();
+        EXPECT_EQ(screen.Intersection(island), island)
+            << "Storm Heights at " << Testing::Describe(island) << when << at;
+        // Where a pan can take the view: the next drag does not jump it back.
+        const Ref<BaseCameraController> pan = FindObjectOfType<CameraManager>()->CurrentCamera();
+        const Vector3 position = pan->GetTransform()->Position();
+        EXPECT_LT((pan->ClampPositionInsideBounds(position) - position).Magnitude(), 1e-3f) << when << at;
+    };
+    HatchPlaceAndNameTheSixthDragon(game);
+    game.Wait("Take");
+    game.Tap("Take");
+    game.Run(2);
+    game.Tap("HatchingScreen/Screen/Back");
+    game.Run(1);
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        game.Shoot(std::string(folder) + "/island_opened_upright" + at.substr(4) + ".png");
+    }
+    expectTheNewIslandInSight(" back from the hatchery");
+    game.Tap("HatchingButton");
+    game.Run(1);
+    game.Tap("HatchingScreen/Screen/Back");
+    game.Run(1);
+    expectTheNewIslandInSight(" back from the hatchery again");
+    // Turned across, where the map shows the three islands, it comes back to them all.
+    Screen::SetResolution(1280, 720);
+    game.Run(1);
+    game.Tap("HatchingButton");
+    game.Run(1);
+    game.Tap("HatchingScreen/Screen/Back");
+    game.Run(1);
+    const Rect across = Rect::MinMax({}, Screen::Size());
+    for (const char* name : {"IslandLarge", "IslandMediumWide", "IslandSnowWide"}) {
+        const Rect island = IslandOnScreen(Only(std::string("Islands Matrix/") + name)).Area();
+        EXPECT_EQ(across.Intersection(island), island) << name << " at " << Testing::Describe(island) << " across";
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Phones, IslandOpenedUprightJourney,
+                         ::testing::Values(std::pair{1080, 2340}, std::pair{720, 1280}));
+
 /// A tap on the Play button now reaches the HUD, or finds nothing on the screen to take it and so reaches the map.
 bool ATapOnPlayReachesTheMap() {
     const Ref<VelderEntity> play = Only("BattleButton");

@@ -103,6 +103,12 @@ void MapCoreManager::ReturnToOpeningView(float delay) {
     }
 }
 
+void MapCoreManager::ReturnToOpeningViewShowing(Vector3 newIsland, const std::vector<Bounds>& islands) {
+    if (CameraManager) {
+        CameraManager->ReturnToUsualViewShowing(newIsland, islands, kFlightTime, 0);
+    }
+}
+
 void MapCoreManager::OnSceneLoaded(const Scene& scene, LoadSceneMode) {
     if (scene.name != kSceneName) {
         return;

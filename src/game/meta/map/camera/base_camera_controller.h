@@ -49,6 +49,10 @@ public:
     void UpdatePan2Touches(const Velder::Touch& touch0, const Velder::Touch& touch1);
     void MovePosition(Velder::Vector3 delta);
     virtual Velder::Vector3 ClampPositionInsideBounds(Velder::Vector3 position) const { return position; }
+    /// So for a view of that orthographic size, where it is not the camera's now, as for where a flight ends.
+    virtual Velder::Vector3 ClampViewInsideBounds(Velder::Vector3 position, float) const {
+        return ClampPositionInsideBounds(position);
+    }
     /// Brings the view back inside the limits that a pan keeps, where a zoom, a turn or a screen of another shape left
     /// it reaching past them. Nothing before the controller has woken.
     void KeepInsideBounds();

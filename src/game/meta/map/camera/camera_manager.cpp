@@ -1034,19 +1034,26 @@ void CameraManager::ShowOpening() {
     _openedShowing = _usualView;
 }
 
-CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& islands,
-                                                  std::optional<Vector3> lookingAt) const {
+void CameraManager::ReturnToUsualViewShowing(Vector3 newIsland, const std::vector<Bounds>& islands, float duration,
+                                             float delay) {
+    _usualShows = islands;
+    _usualLooksAt = newIsland;
+    ReturnToUsualView(duration, delay);
+}
+
+CameraManager::View CameraManager::ViewShowing(const View& base, const std::vector<Bounds>& islands,
+                                               std::optional<Vector3> lookingAt) const {
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
-    if (_ownView.size <= 0 || !cameraObject || islands.empty()) {
-        return _ownView;
+    if (base.size <= 0 || !cameraObject || islands.empty()) {
+        return base;
     }
     const Ref<Transform> transform = cameraObject->GetTransform();
     const Vector3 right = transform->Right();
-    // The own view as a flight back refits it to the screen's shape now.
-    const Vector3 refit = transform->Up() * (_ownView.framing.drop - _framing.drop) +
-                          transform->Right() * (_framing.sideways - _ownView.framing.sideways);
-    const float half = _ownView.size * (_framing.widening / _ownView.framing.widening) * Screen::Aspect();
-    const float own = Vector3::Dot(_ownView.position + refit, right);
+    // The view as a flight back refits it to the screen's shape now.
+    const Vector3 refit = transform->Up() * (base.framing.drop - _framing.drop) +
+                          transform->Right() * (_framing.sideways - base.framing.sideways);
+    const float half = base.size * (_framing.widening / base.framing.widening) * Screen::Aspect();
+    const float own = Vector3::Dot(base.position + refit, right);
     // The island that the camera looks at: the one under the middle of the view, or else the nearest to it.
     const float looking = Vector3::Dot(lookingAt.value_or(transform->Position()), right);
     std::vector<Vector2> spans;
@@ -1060,7 +1067,7 @@ CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& isl
     // What the HUD leaves free across: the view's width but for the column of buttons at its left, which an island
     // under it would stand cut by.
     const Vector2 screen = Screen::Size();
-    const float size = _ownView.size * (_framing.widening / _ownView.framing.widening);
+    const float size = base.size * (_framing.widening / base.framing.widening);
     float column = CanvasScaler::TurnedUpright(screen, _hudUprightFrom) ? 0 : HudClearance(screen).z;
     if (_hudColumnRisesAtSquare) {
         column *= 1 - CanvasScaler::SquareShare(screen) * CanvasScaler::SquareShare(screen);
@@ -1072,11 +1079,12 @@ CameraManager::View CameraManager::OwnViewShowing(const std::vector<Bounds>& isl
         return (span.x < own - half && span.y > own - half) || (span.x < own + half && span.y > own + half);
     });
     const std::optional<float> middle = MiddleShowingWhole(*subject, others, half, room, othersCut, own);
-    View view = _ownView;
+    View view = base;
     if (middle) {
         view.position = view.position + right * (*middle - own);
         if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
-            view.position = controller->ClampPositionInsideBounds(view.position + refit) - refit;
+            // Within the limits that a pan keeps at the view's own size, whatever the camera's size now.
+            view.position = controller->ClampViewInsideBounds(view.position + refit, size) - refit;
         }
     }
     return view;

@@ -128,7 +128,7 @@ public:
     /// Flies back to the view that the map opened with, whatever flights and zooms came since.
     void ReturnToUsualView(float duration, float delay, Velder::Callback<> callback = {},
                            Velder::Callback<> onCutShort = {}) {
-        FlyBackTo(_usualView, duration, delay, std::move(callback), std::move(onCutShort));
+        FlyBackTo(UsualView(), duration, delay, std::move(callback), std::move(onCutShort));
     }
     /// Whether the map's own framing, on the screen as it is now, shows the islands otherwise than the view that a
     /// cutscene ends on, which stands on the cutscene's last subject: a screen narrower than the framed one shows the
@@ -149,6 +149,12 @@ public:
     /// keeps that island in sight. Where no place along the row shows it so, the map's own view.
     void ReturnToOwnViewShowing(const std::vector<Velder::Bounds>& islands, float duration, float delay,
                                 Velder::Callback<> callback = {}, Velder::Callback<> onCutShort = {});
+    /// Flies back to the view that the map opened with, taken along its row as `ReturnToOwnViewShowing` takes the own
+    /// view, to show the island about `newIsland` whole among the open `islands`, within the limits that a pan keeps;
+    /// the map comes back to that island so from then on, on whatever shape the screen has then. So an island opened
+    /// off the view that a phone held upright shows is in sight when the player is back on the map.
+    void ReturnToUsualViewShowing(Velder::Vector3 newIsland, const std::vector<Velder::Bounds>& islands, float duration,
+                                  float delay);
     /// Where the map opened on the view that a cutscene left, stands at once on the map's own view taken along its
     /// row to the island that the cutscene left the camera on (`ReturnToOwnViewShowing`), on every shape of screen:
     /// the cutscene's last view, composed for its own story, may show the islands beside it cut at the screen's sides
@@ -253,7 +259,17 @@ private:
     /// The map's own view taken along its row as `ReturnToOwnViewShowing` takes it, to the island under
     /// `lookingAt`, or under the camera where unset.
     View OwnViewShowing(const std::vector<Velder::Bounds>& islands,
-                        std::optional<Velder::Vector3> lookingAt = {}) const;
+                        std::optional<Velder::Vector3> lookingAt = {}) const {
+        return ViewShowing(_ownView, islands, lookingAt);
+    }
+    /// The view that the map comes back to: the one that it opened with, taken along its row to the island that it
+    /// keeps in sight, where it keeps one.
+    View UsualView() const {
+        return _usualShows.empty() ? _usualView : ViewShowing(_usualView, _usualShows, _usualLooksAt);
+    }
+    /// `view` taken along its row so.
+    View ViewShowing(const View& view, const std::vector<Velder::Bounds>& islands,
+                     std::optional<Velder::Vector3> lookingAt) const;
     /// Stands on the map's own view taken along its row to the island that the map opened looking at, for the screen's
     /// shape now.
     void ShowOpening();
@@ -270,6 +286,9 @@ private:
     float _initialFov = 0;
     /// The view that the map opened with.
     View _usualView;
+    /// The open islands, and the point of the one that the usual view keeps in sight; none where it keeps none.
+    std::vector<Velder::Bounds> _usualShows;
+    Velder::Vector3 _usualLooksAt;
     /// The view that the scene frames for the map, as it would have opened without a pose that a cutscene left.
     View _ownView;
     /// The map opened where a cutscene left the camera, which keeps that pose as it is.

@@ -86,14 +86,21 @@ void PanZoomRotateCameraController::OnScrollWheel(PointerEventData& eventData) {
 }
 
 Vector3 PanZoomRotateCameraController::ClampPositionInsideBounds(Vector3 position) const {
+    if (!_bounds || !_sidesInsideBounds) {
+        return ClampViewInsideBounds(position, 0);
+    }
+    return ClampViewInsideBounds(position, Camera()->orthographicSize);
+}
+
+Vector3 PanZoomRotateCameraController::ClampViewInsideBounds(Vector3 position, float size) const {
     if (!_bounds) {
         return position;
     }
-    return _sidesInsideBounds ? KeepSidesInsideBounds(ClampMiddleInsideBounds(position))
+    return _sidesInsideBounds ? KeepSidesInsideBounds(ClampMiddleInsideBounds(position), size)
                               : ClampMiddleInsideBounds(position);
 }
 
-Vector3 PanZoomRotateCameraController::KeepSidesInsideBounds(Vector3 position) const {
+Vector3 PanZoomRotateCameraController::KeepSidesInsideBounds(Vector3 position, float size) const {
     // Along the view's width: where the box's shadow begins and ends, and how far the view reaches to each side.
     const Vector3 right = GetTransform()->Right();
     float first = std::numeric_limits<float>::max();
@@ -102,7 +109,7 @@ Vector3 PanZoomRotateCameraController::KeepSidesInsideBounds(Vector3 position) c
         first = std::min(first, Vector3::Dot(corner, right));
         last = std::max(last, Vector3::Dot(corner, right));
     }
-    const float half = Camera()->orthographicSize * Camera()->Aspect();
+    const float half = size * Camera()->Aspect();
     const float middle = Vector3::Dot(position, right);
     // A view narrower than the box stays inside it, a wider one keeps all of it in sight.
     const float low = half * 2 <= last - first ? first + half : last - half;

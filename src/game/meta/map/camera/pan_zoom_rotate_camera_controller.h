@@ -21,6 +21,7 @@ public:
 
     float ZoomLevel() const { return 1 / AccumZoom(); }
     Velder::Vector3 ClampPositionInsideBounds(Velder::Vector3 position) const override;
+    Velder::Vector3 ClampViewInsideBounds(Velder::Vector3 position, float size) const override;
     /// Jumps over the target and zooms in. The callback comes after both durations, in unscaled time.
     void StartFocusCameraTransition(const Velder::Ref<Velder::Transform>& target, float targetZoom, float zoomDuration,
                                     float keepDuration, Velder::Callback<> callback = {});
@@ -43,7 +44,7 @@ private:
     /// The move cut back across the view so that its sides stop at the box's: a pan stops with the map's edge at the
     /// screen's edge, and whatever stands inside the box whole in view there. A view wider than the box keeps it all
     /// in sight instead.
-    Velder::Vector3 KeepSidesInsideBounds(Velder::Vector3 position) const;
+    Velder::Vector3 KeepSidesInsideBounds(Velder::Vector3 position, float size) const;
 
     Velder::Ref<Velder::BoxCollider> _bounds;
     float _maxMapDistanceToCamera = 100;

@@ -388,9 +388,21 @@ void IslandsCoreManager::OnEndCameraTransition(int islandId) {
 
 void IslandsCoreManager::OnRewardEggTaken() {
     // The camera stood close over the new island for its opening; behind the hatchery it goes back to the whole
-    // map, which the player comes back to.
+    // map, which the player comes back to, taken along the row where that leaves the new island out, as a phone held
+    // upright leaves out Storm Heights: the player comes back to the island just opened.
     const Ref<PlayerManager> hub = _playerManager;
-    if (hub && hub->MapCoreManager) {
+    const Ref<IslandCoreTypeModel> opened = GetLastIslandUnlocked();
+    const Ref<Transform> view = opened ? _islandViews.GetOr(opened->Id) : nullptr;
+    if (hub && hub->MapCoreManager && view) {
+        std::vector<Bounds> islands;
+        for (const auto& [id, island] : _islandViews) {
+            if (island && IsIslandUnlocked(id)) {
+                islands.push_back(CameraManager::DrawnBounds(island->Entity()));
+            }
+        }
+        const Ref<Transform> focus = view->ChildCount() > 0 ? view->Child(0) : view;
+        hub->MapCoreManager->ReturnToOpeningViewShowing(focus->Position(), islands);
+    } else if (hub && hub->MapCoreManager) {
         hub->MapCoreManager->ReturnToOpeningView(0);
     }
     CreateHatchingScreen();
