@@ -158,9 +158,10 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
     const Vector2 nearest = Vector2::Min(Vector2::Max(tip, figure.Min()), figure.Max());
     const float gap = (nearest - tip).Magnitude() / (tip - base).Magnitude();
     if (std::getenv("ZARN_SHOTS")) {
-        std::printf("%s: %d lines, the bubble %s, %d square pixels of it over the cells, the spike %.2f of its "
-                    "length from him\n",
-                    which.c_str(), lines, Describe(bubble).c_str(), static_cast<int>(over.width * over.height), gap);
+        std::printf("%s: %d lines, %d flaws, the bubble %s, %d square pixels of it over the cells, the spike %.2f of "
+                    "its length from him\n",
+                    which.c_str(), lines, label->Layout().Flaws(), Describe(bubble).c_str(),
+                    static_cast<int>(over.width * over.height), gap);
     }
     EXPECT_LE(lines, 5) << which << ": \"" << label->Text() << "\"";
     EXPECT_LE(gap, FarthestSpike(level, shape))

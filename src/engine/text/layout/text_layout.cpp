@@ -543,6 +543,36 @@ void TextLayout::TakeDownTheWordBeforeALoneOne(float width, const Paragraph& par
     _lines.push_back(MakeLine(start, last.end));
 }
 
+int TextLayout::Flaws() const {
+    int flaws = 0;
+    // A line that its line break closes ends its paragraph; the next starts a new one.
+    const auto endsAParagraph = [&](const Line& line) {
+        return line.end > line.first && _cells[line.end - 1].character.codePoint == '\n';
+    };
+    const auto words = [&](const Line& line) {
+        int count = 0;
+        for (int index = line.first; index < line.end; ++index) {
+            count += !IsBlank(_cells[index].character) && (index == line.first || IsBlank(_cells[index - 1].character));
+        }
+        return count;
+    };
+    std::size_t paragraphStart = 0;
+    for (std::size_t line = 0; line < _lines.size(); ++line) {
+        const bool last = line + 1 == _lines.size() || endsAParagraph(_lines[line]);
+        if (!last) {
+            const int next = _lines[line + 1].first;
+            flaws += next > 0 ? static_cast<int>(_cells[next - 1].breakCost) : 0;
+            continue;
+        }
+        const Line& alone = _lines[line];
+        if (line > paragraphStart && alone.first > 0 && words(alone) == 1 && !_cells[alone.first - 1].endsASentence) {
+            ++flaws;
+        }
+        paragraphStart = line + 1;
+    }
+    return flaws;
+}
+
 bool TextLayout::EndsWithALoneWord(const Paragraph& paragraph) const {
     if (_lines.size() < paragraph.firstLine + 2) {
         return false;

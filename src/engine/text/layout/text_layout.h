@@ -30,6 +30,10 @@ public:
     /// The font size after fitting.
     float FontSize() const { return _style.fontSize * _scale; }
     int LineCount() const { return static_cast<int>(_lines.size()); }
+    /// How badly the lines read: the costs of the places where they end within a paragraph (a small word left at a
+    /// line's end costs one), and one for each paragraph whose last line holds a word alone that is not a sentence of
+    /// its own. 0 for lines that read as well as lines can.
+    int Flaws() const;
     int CharacterCount() const { return static_cast<int>(_cells.size()); }
     /// A rectangle without width, as high as its line, in front of a character or at the end of the text.
     Rect Caret(int index) const;

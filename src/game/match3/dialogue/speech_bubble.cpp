@@ -135,6 +135,9 @@ constexpr float kLowerFrameBottom = 38;
 /// How far the middle of the spike stands from the speaker at most, in spike lengths, so that it is seen to point at
 /// him.
 constexpr float kFarthestSpikeFromTheSpeaker = 2;
+/// How much further, in pixels, the spike of a frame whose line reads better may stand from the speaker than that of
+/// the frame it stands for: as near him, short of rounding.
+constexpr float kSameSpikeGap = 2;
 /// The gaps between the points that stand for the spike's line of sight to the speaker, and their size, in pixels.
 constexpr float kSightStep = 10;
 constexpr float kSightPoint = 4;
@@ -504,6 +507,7 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
                 best = Fit{shape, place, covered};
             }
             if (covered < 0.5f) {
+                best = BetterReadShape(*best, him, areas);
                 break;
             }
             continue;
@@ -527,6 +531,56 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
         best = Fit{0, start, std::numeric_limits<float>::max()};
     }
     return *best;
+}
+
+SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::optional<Rect>& him,
+                                                const std::vector<Rect>& areas) {
+    const ShapeMeasure read = MeasuredShape(found.shape);
+    const Vector2 pixelsPerView = RectTransformUtility::ScreenRect(*GetComponent<RectTransform>()).Size();
+    if (read.flaws == 0 || !label || pixelsPerView.x <= 0 || pixelsPerView.y <= 0) {
+        return found;
+    }
+    // "Combina junto a una / roca" in a narrow frame where a wider one beside it reads "Combina junto / a una roca":
+    // the place stays, and so does how near the spike stands to him.
+    TakeShape(found.shape);
+    const Rect there = StandFrameAt(found.place);
+    const float gap = him ? SpikeGap(found.place, *him) : 0;
+    Fit better = found;
+    int fewest = read.flaws;
+    for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames && fewest > 0; ++shape) {
+        const ShapeMeasure measure = MeasuredShape(shape);
+        if (shape == found.shape || measure.flaws >= fewest || !measure.holdsTheLine ||
+            measure.lines > std::max(kMostLines, read.lines) || measure.lines > read.lines + 1) {
+            continue;
+        }
+        TakeShape(shape);
+        const Rect centred = StandFrameAt(found.place);
+        // Its middle where the found frame has its middle, or the side or end that it has there.
+        const std::array<float, 3> across{0, there.x - centred.x, there.XMax() - centred.XMax()};
+        const std::array<float, 3> up{0, there.y - centred.y, there.YMax() - centred.YMax()};
+        for (const float dy : up) {
+            for (const float dx : across) {
+                const Vector2 place = found.place + Vector2{dx / pixelsPerView.x, dy / pixelsPerView.y};
+                const Vector2 outside = WithinTheScreen(StandFrameAt(place));
+                if (outside.x != 0 || outside.y != 0) {
+                    continue;
+                }
+                const float covered = AreaCovered(StandFrame(place, him), areas);
+                if (covered >= 0.5f || (him && SpikeGap(place, *him) > gap + kSameSpikeGap)) {
+                    continue;
+                }
+                better = Fit{shape, place, covered};
+                fewest = measure.flaws;
+                break;
+            }
+            if (better.shape == shape) {
+                break;
+            }
+        }
+    }
+    TakeShape(better.shape);
+    StandFrameAt(better.place);
+    return better;
 }
 
 std::pair<Vector2, float> SpeechBubble::PlaceClearOfTheBoard(int shape, Vector2 from, const std::optional<Rect>& him,
@@ -601,7 +655,8 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
     }
     ShapeMeasure measure;
     if (shape == 0) {
-        measure = {_frameSize, LinesIn(_frameSize.x - _textMargins.first.x + _textMargins.second.x)};
+        const TextLayout laidOut = LaidOutIn(_frameSize.x - _textMargins.first.x + _textMargins.second.x);
+        measure = {_frameSize, laidOut.LineCount(), laidOut.Flaws()};
     } else {
         // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
         // narrower one as high as its lines take it.
@@ -612,17 +667,16 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
         const float across = width - _textMargins.first.x + _textMargins.second.x;
         const TextLayout laidOut = LaidOutIn(across);
         const float needed = std::ceil(laidOut.Size().y) + kLowerFrameTop + kLowerFrameBottom;
-        measure = {{width, lower ? std::min(_frameSize.y, needed) : needed}, laidOut.LineCount()};
+        measure = {{width, lower ? std::min(_frameSize.y, needed) : needed},
+                   laidOut.LineCount(),
+                   laidOut.Flaws(),
+                   !lower || needed <= _frameSize.y};
     }
     if (index >= _measuredShapes.size()) {
         _measuredShapes.resize(index + 1);
     }
     _measuredShapes[index] = measure;
     return measure;
-}
-
-int SpeechBubble::LinesIn(float width) const {
-    return LaidOutIn(width).LineCount();
 }
 
 TextLayout SpeechBubble::LaidOutIn(float width) const {

@@ -98,6 +98,12 @@ private:
     std::pair<Velder::Vector2, float>
     PlaceClearOfTheBoard(int shape, Velder::Vector2 from, const std::optional<Velder::Rect>& him,
                          const std::function<std::pair<Velder::Vector2, float>()>& search);
+    /// Where the frame in the shape `found` stands clear and its line reads with flaws, the shape, of those that read
+    /// in few enough lines and in at most one line more, whose line reads with the fewest flaws standing at the same
+    /// place, as near the speaker standing at `him` and as clear of `areas`: its middle, or its side or end, where the
+    /// found frame has it. The found frame where no shape reads better there.
+    Fit BetterReadShape(const Fit& found, const std::optional<Velder::Rect>& him,
+                        const std::vector<Velder::Rect>& areas);
     /// Where the frame was found to stand clear of the whole board while the line is placed, and for what.
     struct ClearOfTheBoard {
         int shape = 0;
@@ -140,6 +146,10 @@ private:
     struct ShapeMeasure {
         Velder::Vector2 size;
         int lines = 0;
+        /// How badly its lines read: a small word left at a line's end, a last word alone.
+        int flaws = 0;
+        /// Whether the frame holds all its lines: a lower frame is never higher than the authored one.
+        bool holdsTheLine = true;
     };
     /// Lays the line out in that shape, once for each line placed.
     ShapeMeasure MeasuredShape(int shape);
@@ -155,8 +165,6 @@ private:
     static std::vector<Velder::Rect> WhatTheLessonPointsAt(float room);
     /// Where the board's marks lie on the screen: its frame and its chutes.
     static std::vector<Velder::Rect> TheBoardsMarks();
-    /// How many lines the line runs to in a text box that wide.
-    int LinesIn(float width) const;
     /// The line laid out in a text box that wide, running on below it as far as it takes: how high it stands and how
     /// many lines it runs to.
     Velder::TextLayout LaidOutIn(float width) const;

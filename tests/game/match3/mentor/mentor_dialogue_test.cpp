@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -749,6 +750,69 @@ TEST_F(MentorTest, WhereTheBubbleHasNoRoomAboveTheSpeakerHeStandsShorterUntilItH
     marks->GetTransform()->Find("Charge")->Entity()->SetActive(false);
     RunFrames(2);
     EXPECT_GT(OnScreen(orin->Entity()).height, him.height + 1) << "taller again once the room is back";
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+}
+
+// Where the bubble stands clear in a shape whose line ends a line on a small word or leaves its last word alone, and
+// another shape at the same place reads without that, as near the speaker and as clear, it takes that one: the crates'
+// lesson, five lines in the authored frame two of which end on "su" and "una", reads in three lines in a lower frame
+// that keeps the authored one's corner. Where every other shape would cover what is marked around it, the bubble keeps
+// its own shape and place, flaws and all, and covers nothing.
+TEST_F(MentorTest, TheBubbleTakesTheShapeInWhichItsLineReadsBetterOnlyWhereThatStandsAsClear) {
+    Screen::SetResolution(1280, 720);
+    const std::string crates =
+        "¡Rompe las cajas! Cada pieza que combines a su lado le quita una capa, y una explosión también.";
+    StartLevel(R"xml(<s>
+        <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionSay corner="0" text="Well done!"/>
+        <ActionSay corner="0" text=")xml" +
+               crates + R"xml("/>
+        <ActionSay corner="0" text=")xml" +
+               crates + R"xml("/>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->label->Text() == "Well done!"; }));
+    RunSeconds(1);
+    const auto frame = [] { return RectTransformUtility::ScreenRect(*ActionSay::bubble->frame); };
+    const Rect authored = frame();
+    const Ref<Label> label = ActionSay::bubble->label;
+    TextStyle style = label->Style();
+    style.fit = false;
+    style.overflow = TextOverflow::Overflow;
+    const TextLayout inTheAuthoredFrame(crates, style, {0, 0, label->GetRectTransform()->Size().x, 0});
+    ASSERT_GT(inTheAuthoredFrame.Flaws(), 0) << "the line reads with flaws in the authored frame";
+
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return label->Text() == crates; }));
+    RunSeconds(1);
+    EXPECT_EQ(label->Layout().Flaws(), 0);
+    EXPECT_LE(label->Layout().LineCount(), inTheAuthoredFrame.LineCount());
+    const Rect better = frame();
+    // At the same place: its middle, or a side or end, where the authored frame has it.
+    const auto sharedAlong = [](float low, float high, float otherLow, float otherHigh) {
+        return std::abs(low - otherLow) < 1 || std::abs(high - otherHigh) < 1 ||
+               std::abs((low + high) - (otherLow + otherHigh)) < 2;
+    };
+    EXPECT_TRUE(sharedAlong(better.x, better.XMax(), authored.x, authored.XMax()))
+        << better.x << " to " << better.XMax() << " against " << authored.x << " to " << authored.XMax();
+    EXPECT_TRUE(sharedAlong(better.y, better.YMax(), authored.y, authored.YMax()))
+        << better.y << " to " << better.YMax() << " against " << authored.y << " to " << authored.YMax();
+
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return ActionSay::bubble->Entity()->IsActiveSelf() && !ActionSay::bubble->clicked; }));
+    RunSeconds(1);
+    const Ref<VelderEntity> marks =
+        SpawnMarks({{"Left", {0, 0, authored.x - 10, 720}},
+                    {"Right", {authored.XMax() + 10, 0, 1280 - authored.XMax() - 10, 720}},
+                    {"Above", {0, authored.YMax() + 10, 1280, 720 - authored.YMax() - 10}}});
+    RunFrames(3);
+    const Rect kept = frame();
+    for (const char* mark : {"Left", "Right", "Above"}) {
+        EXPECT_FALSE(kept.Overlaps(OnScreen(marks->GetTransform()->Find(mark)->Entity())))
+            << "the bubble covers the mark " << mark;
+    }
+    EXPECT_EQ(kept, authored) << "it keeps its shape and place";
+    EXPECT_EQ(label->Layout().Flaws(), inTheAuthoredFrame.Flaws());
     ActionSay::bubble->OnClick();
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
