@@ -80,4 +80,35 @@ rm "$work/full/filler"
 "$playtest" --data-dir "$work/full/data" <<< "$look" > "$work/room.out" 2>&1
 check 'grep -q "Label \"3\"" "$work/room.out"' "with room again, the next start holds the level that reached the server"
 check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "and logs no error"
+
+echo "A disk that fills while the game plays, with the local server's database on it"
+"$playtest" --player "$work/player.json" --data-dir "$work/full/playing" <<< "$first" > "$work/first.out" 2>&1
+check 'grep -q "Label \"2\"" "$work/first.out"' "the first start won a level"
+"$playtest" --data-dir "$work/full/playing" < "$work/steps" > "$work/playing.out" 2>&1 &
+playing=$!
+exec {steps}> "$work/steps"
+printf 'wait BattleButton\nrun 2\necho the map\n' >&"$steps"
+for _ in $(seq 1200); do grep -q '^the map' "$work/playing.out" && break; sleep 0.1; done
+digests "$work/full/playing" > "$work/before"
+dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+# The win's save, its packet and the server's write of it all need room that the disk no longer has.
+printf '%s\nrun 20\necho full\n' "${win/autoplay/autoplay 2
+tree Toasts
+autoplay}" >&"$steps"
+for _ in $(seq 1200); do grep -q '^full' "$work/playing.out" && break; sleep 0.1; done
+check 'grep -q "Text \"This device cannot keep your progress: its storage is full or locked." "$work/playing.out"' \
+    "the player is told that the progress cannot be kept"
+check 'digests "$work/full/playing" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
+rm "$work/full/filler"
+printf 'echo freed\nrun 30\ntree Toasts\n' >&"$steps"
+exec {steps}>&-
+wait "$playing"
+grep '^\[' "$work/playing.out" | grep -v 'market link' | sort | uniq -c
+check 'grep -q "Label \"3\"" "$work/playing.out"' "the game played on and won the next level"
+check '! grep "^\[\(Error\|Exception\)\]" "$work/playing.out" | grep -v "could not be saved on this device. .*: No space left on device"' \
+    "every error says that progress or settings could not be saved, and why"
+check '! grep -q "Connection error" "$work/playing.out"' "and no Connection error stood in the way"
+"$playtest" --data-dir "$work/full/playing" <<< "$look" > "$work/room.out" 2>&1
+check 'grep -q "Label \"3\"" "$work/room.out"' "the space freed while the game played, the next start holds the level won"
+check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "and logs no error"
 exit $failed
