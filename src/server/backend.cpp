@@ -32,7 +32,26 @@ Backend::Backend(Options options) : _services{Validated(std::move(options))} {}
 Response Backend::Serve(const Request& request) {
     Response response;
     try {
-        With([&](Services&) { response = Route(request); });
+        try {
+            With([&](Services&) { response = Route(request); });
+        } catch (const DatabaseError& failure) {
+            // A disk with no room left refuses the session that a login opens, and the player would be asked to
+            // retry for as long as it stays full, told to check the connection. The session is then held by this
+            // run alone, and the game goes on: what it sends is refused until the disk has room again, and then kept.
+            if (request.path != "user/login" || failure.Damaged) {
+                throw;
+            }
+            With([&](Services& services) {
+                services.accounts.HoldNewSessions(true);
+                try {
+                    response = Route(request);
+                } catch (...) {
+                    services.accounts.HoldNewSessions(false);
+                    throw;
+                }
+                services.accounts.HoldNewSessions(false);
+            });
+        }
     } catch (const Refusal& refusal) {
         response = JsonResponse(ErrorDocument(refusal.Code(), refusal.what()), refusal.Code());
     } catch (const std::exception& failure) {

@@ -265,6 +265,43 @@ TEST(DatabaseTest, ADatabaseLeftOpenIsRefusedAtTheOpeningWhenItsDiskTakesNoMore)
     EXPECT_FALSE(refusal->Damaged);
 }
 
+/// A disk that fills while the game plays refuses the session that the next login opens, as when the game comes back
+/// after long away: the player must not be told to check the connection and retry for as long as the disk stays full.
+/// The session is held by the server alone; what the game sends is refused until the disk has room, and then kept. A
+/// limit of no bytes on the files that this process writes stands for that disk.
+TEST_F(ServerTest, ALoginOnADiskThatTakesNoMoreHoldsItsSessionUntilTheDiskHasRoomAgain) {
+    LogIn(Ana);
+    const std::string packet = R"({"pid":1,"commands":[{"cid":"a","cmd":"sync","args":{"key":"data","value":{}}}]})";
+    rlimit unlimited{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
+    rlimit none = unlimited;
+    none.rlim_cur = 0;
+    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
+    const int refused = Post(Bo, "user/login", {{"security_token", TokenOf(Bo)}}).status;
+    const httplib::Response login = Post(Ana, "user/login", {{"security_token", TokenOf(Ana)}});
+    if (login.status == 200) {
+        sessions[Ana] = Parse(login.body)["login_data"]["session_id"];
+    }
+    const int whileFull = PostJson(Ana, "packet", packet).status;
+    setrlimit(RLIMIT_FSIZE, &unlimited);
+    std::signal(SIGXFSZ, signal);
+
+    // A new player's account is more than a session, and waits for the room.
+    EXPECT_EQ(refused, 500);
+    EXPECT_EQ(login.status, 200) << login.body;
+    EXPECT_EQ(whileFull, 500);
+    EXPECT_EQ(server->PlayerState(Ana), std::nullopt);
+    EXPECT_EQ(PostJson(Ana, "packet", packet).status, 200);
+    EXPECT_EQ(server->PlayerState(Ana), "{}");
+    // A later login with room keeps its session in the database again, in place of the held one.
+    const std::string held = sessions[Ana];
+    LogIn(Ana);
+    EXPECT_EQ(PostJson(Ana, "packet", packet).status, 200);
+    sessions[Ana] = held;
+    EXPECT_EQ(PostJson(Ana, "packet", packet).status, 482);
+}
+
 TEST_F(ServerTest, ANewPlayerGetsTheClockFirstThenTheConfigurationInItsOwnOrder) {
     server->SetClockOffset(3600);
     const Json answer = LogIn(Ana);

@@ -45,18 +45,31 @@ void Accounts::RequireToken(std::uint64_t userId, const std::string& securityTok
 std::string Accounts::OpenSession(std::uint64_t userId, SessionKind kind) {
     std::string sessionId = NewToken();
     const std::string kindName = kind == SessionKind::Player ? "player" : "support";
+    if (_holdingSessions) {
+        _heldSessions[{userId, kindName}] = Digest(sessionId);
+        return sessionId;
+    }
     _database.Execute("INSERT OR REPLACE INTO sessions VALUES (?, ?, ?)", {userId, kindName, Digest(sessionId)});
+    _heldSessions.erase({userId, kindName});
     return sessionId;
 }
 
 void Accounts::RequireSession(std::uint64_t userId, const std::string& sessionId) {
-    if (!_database.Value("SELECT 1 FROM sessions WHERE user = ? AND digest = ?", {userId, Digest(sessionId)})) {
-        throw Refusal(Status::InvalidSession, "The session is not open.");
+    const std::string digest = Digest(sessionId);
+    if (_database.Value("SELECT 1 FROM sessions WHERE user = ? AND digest = ?", {userId, digest})) {
+        return;
     }
+    for (const auto& [owner, held] : _heldSessions) {
+        if (owner.first == userId && held == digest) {
+            return;
+        }
+    }
+    throw Refusal(Status::InvalidSession, "The session is not open.");
 }
 
 void Accounts::EndSessions() {
     _database.Execute("DELETE FROM sessions");
+    _heldSessions.clear();
 }
 
 std::optional<Json> Accounts::State(std::uint64_t userId) {

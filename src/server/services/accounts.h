@@ -2,7 +2,9 @@
 
 #include "server/http/json.h"
 
+#include <map>
 #include <optional>
+#include <utility>
 
 namespace LocalServer {
 
@@ -31,12 +33,18 @@ public:
     std::string OpenSession(std::uint64_t userId, SessionKind kind);
     void RequireSession(std::uint64_t userId, const std::string& sessionId);
     void EndSessions();
+    /// Whether the sessions opened from now on are kept by this run of the server alone, for a database whose disk
+    /// takes no more. A session later kept in the database replaces the user's held one of its kind.
+    void HoldNewSessions(bool held) { _holdingSessions = held; }
 
     std::optional<Json> State(std::uint64_t userId);
     void SaveState(std::uint64_t userId, const Json& state);
 
 private:
     Database& _database;
+    bool _holdingSessions = false;
+    /// The digest of each session held, by its user and kind.
+    std::map<std::pair<std::uint64_t, std::string>, std::string> _heldSessions;
 };
 
 } // namespace LocalServer
