@@ -197,6 +197,24 @@ TEST_F(TextTest, CentredLinesEndWhereTheyReadBestInAsManyLines) {
     }
 }
 
+// How badly lines read, as a bubble weighs the shapes it may take: each line ending on a small word within a paragraph,
+// and each paragraph of several lines whose last holds a word alone, count one; lines that read well count nothing.
+TEST_F(TextTest, ALayoutCountsTheLinesThatEndOnASmallWordAndTheLastWordsAlone) {
+    const TextStyle left{};
+    const TextStyle centred{.alignment = TextAnchor::MiddleCenter};
+    const auto width = [&](std::string_view text) { return TextLayout::Measure(text, left).x + 1; };
+    for (const auto& [text, style, across, flaws] :
+         {std::tuple{std::string_view("Build the rope bridge"), left, TextLayout::kUnlimited, 0},
+          {"Pick every apple now", centred, width("Pick every"), 0},
+          {"Build the rope bridge", left, width("Build the rope"), 1},
+          {"Build the rope bridge", centred, width("Build the rope"), 1},
+          {"Build the rope bridge\nBuild the rope bridge", left, width("Build the rope"), 2},
+          {"Build\nthe rope bridge", left, TextLayout::kUnlimited, 0}}) {
+        const TextLayout layout(text, style, {0, 0, across, 400});
+        EXPECT_EQ(layout.Flaws(), flaws) << text << " in " << across << ", " << layout.LineCount() << " lines";
+    }
+}
+
 // "colour" at a line's end and "bomb" at the next line's start read as two things: words that a no-break space joins
 // into one name go on together where the line has room, part where nothing else on the line can end it rather than
 // break a word ("puente / de cuerda" then, not "puente de / cuerda"), and shrink in a fitted text rather than part.

@@ -524,6 +524,9 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
             best = fit;
         }
     }
+    if (best && overTheBoard && best->covered < 0.5f) {
+        best = BetterReadShape(*best, him, areas, board);
+    }
     if (!best) {
         // No shape reads in few enough lines: the authored one where it starts.
         TakeShape(0);
@@ -534,7 +537,7 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
 }
 
 SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::optional<Rect>& him,
-                                                const std::vector<Rect>& areas) {
+                                                const std::vector<Rect>& areas, const std::vector<Rect>& board) {
     const ShapeMeasure read = MeasuredShape(found.shape);
     const Vector2 pixelsPerView = RectTransformUtility::ScreenRect(*GetComponent<RectTransform>()).Size();
     if (read.flaws == 0 || !label || pixelsPerView.x <= 0 || pixelsPerView.y <= 0) {
@@ -565,11 +568,14 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
                 if (outside.x != 0 || outside.y != 0) {
                     continue;
                 }
-                const float covered = AreaCovered(StandFrame(place, him), areas);
-                if (covered >= 0.5f || (him && SpikeGap(place, *him) > gap + kSameSpikeGap)) {
+                const std::vector<Rect> parts = StandFrame(place, him);
+                const float covered = AreaCovered(parts, areas);
+                const float ofTheBoard = board.empty() ? 0 : AreaCovered({parts.front()}, board);
+                if (covered >= 0.5f || ofTheBoard > found.ofTheBoard + 0.5f ||
+                    (him && SpikeGap(place, *him) > gap + kSameSpikeGap)) {
                     continue;
                 }
-                better = Fit{shape, place, covered};
+                better = Fit{shape, place, covered, ofTheBoard};
                 fewest = measure.flaws;
                 break;
             }

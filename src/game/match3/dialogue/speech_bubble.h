@@ -100,10 +100,11 @@ private:
                          const std::function<std::pair<Velder::Vector2, float>()>& search);
     /// Where the frame in the shape `found` stands clear and its line reads with flaws, the shape, of those that read
     /// in few enough lines and in at most one line more, whose line reads with the fewest flaws standing at the same
-    /// place, as near the speaker standing at `him` and as clear of `areas`: its middle, or its side or end, where the
-    /// found frame has it. The found frame where no shape reads better there.
+    /// place, as near the speaker standing at `him` and as clear of `areas`, and over the board covering no more of
+    /// `board`: its middle, or its side or end, where the found frame has it. The found frame where no shape reads
+    /// better there.
     Fit BetterReadShape(const Fit& found, const std::optional<Velder::Rect>& him,
-                        const std::vector<Velder::Rect>& areas);
+                        const std::vector<Velder::Rect>& areas, const std::vector<Velder::Rect>& board = {});
     /// Where the frame was found to stand clear of the whole board while the line is placed, and for what.
     struct ClearOfTheBoard {
         int shape = 0;
