@@ -781,11 +781,8 @@ class FarIsletsTest : public MapFlightsTest, public testing::WithParamInterface<
 // view, or faded out: at 21:9 the left one had stood behind the missions and news buttons, and on the shapes between
 // 21:9 and 32:9, where it comes into view at the left, cut at the edge or behind those buttons. At 32:9 it shows, whole
 // and clear of them.
-TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
-    const Shape shape = GetParam();
-    Screen::SetResolution(shape.width, shape.height);
-    OpenWithEggsReady();
-    RunSeconds(1);
+/// Each far islet stands whole in the sky clear of the HUD, or out of view, or faded out, on a screen of that shape.
+void ExpectFarIsletsWholeAndClearOfTheHud(const Shape& shape) {
     const Ref<HUDTileMap> hud = FindObjectOfType<HUDTileMap>();
     ASSERT_TRUE(hud);
     std::vector<Ref<VelderEntity>> covering{hud->GetTransform()->Find("ResourceBar")->Entity()};
@@ -820,6 +817,39 @@ TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
         }
     }
 }
+
+TEST_P(FarIsletsTest, StandWholeAndClearOfTheHudOrOutOfView) {
+    const Shape shape = GetParam();
+    Screen::SetResolution(shape.width, shape.height);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    ExpectFarIsletsWholeAndClearOfTheHud(shape);
+}
+
+class FarIsletsResizedTest : public MapFlightsTest, public testing::WithParamInterface<std::pair<Shape, Shape>> {};
+
+// So too on a window resized to a wide screen from another shape, the view standing still: the HUD lays its buttons
+// out for the new shape after the islets have judged where they stand, and an upright tablet's window widened to 21:9
+// had left the left islet behind the missions button, as the buttons stood the frame before.
+TEST_P(FarIsletsResizedTest, StandWholeAndClearOfTheHudOrOutOfView) {
+    const auto [from, to] = GetParam();
+    Screen::SetResolution(from.width, from.height);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    Screen::SetResolution(to.width, to.height);
+    RunSeconds(1);
+    ExpectFarIsletsWholeAndClearOfTheHud(to);
+}
+
+INSTANTIATE_TEST_SUITE_P(Resizes, FarIsletsResizedTest,
+                         testing::Values(std::pair{Shape{1536, 2048}, Shape{3440, 1080}},
+                                         std::pair{Shape{1080, 2340}, Shape{3440, 1080}},
+                                         std::pair{Shape{1280, 720}, Shape{3440, 1080}},
+                                         std::pair{Shape{3840, 1080}, Shape{2880, 1080}},
+                                         std::pair{Shape{900, 900}, Shape{3000, 1080}}),
+                         [](const testing::TestParamInfo<std::pair<Shape, Shape>>& info) {
+                             return Name(info.param.first) + "To" + Name(info.param.second);
+                         });
 
 // A button that comes over a far islet while the view stands still, as one that a lesson shows, fades the islet out;
 // gone again, it lets the islet fade back in.

@@ -66,12 +66,15 @@ void FarIslet::LateUpdate() {
     if (!_sprite) {
         return;
     }
-    // Asked again only once the view or the screen has changed, or the HUD's buttons have come or gone.
+    // Asked again only once the view or the screen has changed, or the HUD's buttons have come or gone, and once
+    // more the frame after: the HUD lays its buttons out for a new shape of screen after this has asked, and a window
+    // widened to 21:9 had left the left islet behind the missions button, judged clear of where it stood before.
     if (const Ref<Camera> camera = Camera::Main()) {
         const Ref<HUDTileMap> hud = Hud();
         const View view{camera->GetTransform()->Position(), camera->orthographicSize, Screen::Size(),
                         Transform::StructureVersion(), hud ? hud->PartsShown() : 0};
-        if (view != _judgedFor) {
+        if (view != _judgedFor || _judgeAgain) {
+            _judgeAgain = view != _judgedFor;
             _judgedFor = view;
             _shown = StandsClear();
         }

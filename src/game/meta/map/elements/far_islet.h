@@ -41,4 +41,6 @@ private:
     float _shownAlpha = 1;
     bool _shown = true;
     View _judgedFor;
+    /// The view changed in the last frame that judged.
+    bool _judgeAgain = false;
 };
