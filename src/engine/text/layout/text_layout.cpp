@@ -549,13 +549,6 @@ int TextLayout::Flaws() const {
     const auto endsAParagraph = [&](const Line& line) {
         return line.end > line.first && _cells[line.end - 1].character.codePoint == '\n';
     };
-    const auto words = [&](const Line& line) {
-        int count = 0;
-        for (int index = line.first; index < line.end; ++index) {
-            count += !IsBlank(_cells[index].character) && (index == line.first || IsBlank(_cells[index - 1].character));
-        }
-        return count;
-    };
     std::size_t paragraphStart = 0;
     for (std::size_t line = 0; line < _lines.size(); ++line) {
         const bool last = line + 1 == _lines.size() || endsAParagraph(_lines[line]);
@@ -565,7 +558,7 @@ int TextLayout::Flaws() const {
             continue;
         }
         const Line& alone = _lines[line];
-        if (line > paragraphStart && alone.first > 0 && words(alone) == 1 && !_cells[alone.first - 1].endsASentence) {
+        if (line > paragraphStart && alone.first > 0 && WordsOn(alone) == 1 && !_cells[alone.first - 1].endsASentence) {
             ++flaws;
         }
         paragraphStart = line + 1;
@@ -577,12 +570,15 @@ bool TextLayout::EndsWithALoneWord(const Paragraph& paragraph) const {
     if (_lines.size() < paragraph.firstLine + 2) {
         return false;
     }
-    const Line& last = _lines.back();
+    return WordsOn(_lines.back()) == 1;
+}
+
+int TextLayout::WordsOn(const Line& line) const {
     int words = 0;
-    for (int index = last.first; index < last.end; ++index) {
-        words += !IsBlank(_cells[index].character) && (index == last.first || IsBlank(_cells[index - 1].character));
+    for (int index = line.first; index < line.end; ++index) {
+        words += !IsBlank(_cells[index].character) && (index == line.first || IsBlank(_cells[index - 1].character));
     }
-    return words == 1;
+    return words;
 }
 
 bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferred, const Paragraph& paragraph) {

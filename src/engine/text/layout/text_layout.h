@@ -131,6 +131,7 @@ private:
     void TakeDownTheWordBeforeALoneOne(float width, const Paragraph& paragraph);
     /// Whether the last of a paragraph's several lines holds one word alone.
     bool EndsWithALoneWord(const Paragraph& paragraph) const;
+    int WordsOn(const Line& line) const;
     /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
     /// like a mistake. So a paragraph's lines are broken in the narrowest box that needs no more of them.
     void Balance(float width, const Paragraph& paragraph);
