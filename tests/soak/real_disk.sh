@@ -99,16 +99,12 @@ for _ in $(seq 1200); do grep -q '^full' "$work/playing.out" && break; sleep 0.1
 check 'grep -q "Text \"This device cannot keep your progress: its storage is full or locked." "$work/playing.out"' \
     "the player is told that the progress cannot be kept"
 check 'digests "$work/full/playing" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
-rm "$work/full/filler"
-printf 'echo freed\nrun 30\n' >&"$steps"
-for _ in $(seq 1200); do grep -q '^freed' "$work/playing.out" && break; sleep 0.1; done
-sleep 1
-# Back after two hours away on a disk full again, the game starts again from its first scene and logs in anew, which
-# opens a session that the server cannot write.
-dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+# Back after two hours away, the game starts again from its first scene and logs in anew, which opens a session that
+# the server cannot write; the level won is held by the game alone.
 printf 'minimise\nskip 7200\nrestore\nrun 60\necho back\ntree BattleButton\n' >&"$steps"
 for _ in $(seq 1200); do grep -q '^back' "$work/playing.out" && break; sleep 0.1; done
 rm "$work/full/filler"
+printf 'echo freed\nrun 30\n' >&"$steps"
 exec {steps}>&-
 wait "$playing"
 grep '^\[' "$work/playing.out" | grep -v 'market link' | sort | uniq -c
@@ -116,8 +112,8 @@ check 'grep -q "Label \"3\"" "$work/playing.out"' "the game played on and won th
 check '! grep "^\[\(Error\|Exception\)\]" "$work/playing.out" | grep -v "could not be saved on this device. .*: No space left on device"' \
     "every error says that progress or settings could not be saved, and why"
 check '! grep -q "Connection error" "$work/playing.out"' "and no Connection error stood in the way"
-check 'sed -n "/^back/,\$p" "$work/playing.out" | grep -q "^BattleButton"' \
-    "back after two hours away, the game logged in again and showed the map"
+check 'sed -n "/^back/,\$p" "$work/playing.out" | grep -q "Label \"3\""' \
+    "back after two hours away, the game logged in again and showed the map with the level won"
 "$playtest" --data-dir "$work/full/playing" <<< "$look" > "$work/room.out" 2>&1
 check 'grep -q "Label \"3\"" "$work/room.out"' "the space freed while the game played, the next start holds the level won"
 check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "and logs no error"

@@ -3,6 +3,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/files.h"
 #include "framework/core/dependency/services.h"
+#include "framework/device/appevents/i_app_events.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/loading/game_loader.h"
 #include "launcher/driver/game_driver.h"
@@ -196,4 +197,32 @@ TEST_F(InProcessJourney, TheSecondOfTwoSavingToastsStillShowsWhenThePlayerGoesIn
     RunWatching([] { return false; }, 15);
     EXPECT_EQ(toasts, (std::vector<std::string>{GameDataSavingFailed, SavingFailed}));
     game.Close();
+}
+
+/// The game's own server may keep its database on the disk that is full: then neither the device nor the server takes
+/// a level won. A game that starts again from its first scene, as after long away, keeps it from the copy that the
+/// disk refused, and sends it once the server takes it.
+TEST_F(InProcessJourney, ALevelWonThatNeitherTheDiskNorTheServerTookOutlivesTheGameStartingAgainAfterLongAway) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    const Ref<Tessaro::AppEvents::IAppEvents> appEvents = Services::Resolve<Tessaro::AppEvents::IAppEvents>();
+    {
+        const FailingWrites failing(GameDirectory(), ENOSPC);
+        Server().Intervene().Fail("packet", 500, LocalServer::Interventions::Always);
+        WinTheNextLevel(game);
+        game.Run(3);
+        const std::size_t logins = Server().Requests().To("user/login").size();
+        appEvents->TriggerWillGoBackground();
+        game.Skip(7200);
+        appEvents->TriggerWasOnBackground();
+        ASSERT_TRUE(game.RunUntil([&] { return Server().Requests().To("user/login").size() > logins; }, 30));
+        game.Wait("BattleButton");
+        game.Run(3);
+        EXPECT_NE(ScreenReader::Tree("BattleButton").find("Label \"2\""), std::string::npos)
+            << ScreenReader::Tree("BattleButton");
+        EXPECT_EQ(ServerCopy(Server()).find("{\"level\":1,"), std::string::npos) << ServerCopy(Server());
+    }
+    Server().Intervene().Clear();
+    EXPECT_TRUE(game.RunUntil([&] { return ServerCopy(Server()).find("{\"level\":1,") != std::string::npos; }, 60))
+        << ServerCopy(Server());
+    EXPECT_NE(Read(GameDirectory() / "player.json").find("{\"level\":1,"), std::string::npos);
 }

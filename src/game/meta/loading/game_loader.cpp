@@ -162,10 +162,18 @@ bool GameLoader::IsSavingFailing(LocalCopy copy) const {
 
 /// A full disk must not keep the player's state from the backend, nor the game from starting.
 void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& document) {
+    const std::string text = JsonAttrSerializer().SerializeString(document);
+    const bool player = path == PlayerJsonPath();
     try {
-        FileUtils::WriteAllText(path, JsonAttrSerializer().SerializeString(document));
+        FileUtils::WriteAllText(path, text);
         _failingPaths.erase(path);
+        if (player) {
+            _unwrittenPlayer.reset();
+        }
     } catch (const IOException& problem) {
+        if (player) {
+            _unwrittenPlayer = text;
+        }
         // Each file is told of once: a copy that failed at load, such as the configuration's, which is written only
         // then, must not hide a later failure of the player's.
         const LocalCopy copy = CopyAt(path);
@@ -239,7 +247,8 @@ void GameLoader::LoadConfigModel() {
 
 void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
     const PlayerModel& player = *_gameModel->Player;
-    const Ref<Attr> local = ReadDocument(PlayerJsonPath());
+    const Ref<Attr> local =
+        _unwrittenPlayer ? JsonAttrParser().ParseString(*_unwrittenPlayer) : ReadDocument(PlayerJsonPath());
     const int localLevel = local ? local->AsDic()->GetValue("level")->ToInt() : NoLevel;
     // What the device did at the server's level while the backend could not take it, such as coins collected or a
     // life lost with the server away, would be lost to the server's older state. It wins only over the very state that
@@ -352,6 +361,7 @@ void GameLoader::SaveLocalPlayer(const Ref<Attr>& data) {
 
 void GameLoader::SetLocalPlayerAside() {
     _holdsAnotherPlayer = true;
+    _unwrittenPlayer.reset();
     if (FileUtils::ExistsFile(PlayerJsonPath())) {
         FileUtils::CopyFile(PlayerJsonPath(), PathOf(_jsonPlayerResource + ".previous"), true);
         FileUtils::DeleteFile(PlayerJsonPath());
@@ -359,6 +369,7 @@ void GameLoader::SetLocalPlayerAside() {
 }
 
 void GameLoader::DeleteLocalGame() {
+    _unwrittenPlayer.reset();
     for (const std::string& path : {PlayerJsonPath(), GameJsonPath(), ResolutionsJsonPath()}) {
         FileUtils::DeleteFile(path);
     }

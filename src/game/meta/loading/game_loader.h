@@ -171,6 +171,9 @@ private:
     bool _holdsAnotherPlayer = false;
     /// The copies whose last write failed; each is logged when it starts failing, not at every save.
     std::set<std::string> _failingPaths;
+    /// The player's copy whose write the disk refused last, which stands in for the file at a load while the game runs:
+    /// a game that starts again from its first scene must not fall back to an older copy that the backend lacks too.
+    std::optional<std::string> _unwrittenPlayer;
     std::optional<WonLevel> _wonLevel;
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
     /// The hash of the last player's state that the backend took since the load.
