@@ -591,6 +591,30 @@ TEST_P(IslandOpenedUprightJourney, TheIslandJustOpenedIsInSightBackOnTheMap) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// So too for a building bought there: the whole map that a phone held upright opens on shows the first two islands,
+// and an electric habitat bought on Storm Heights, shown up close, is still in sight, whole, once the camera is back
+// on the whole map, and its menu with it; the map had gone back to the first two, the habitat's menu speaking of a
+// building wholly off the screen's left.
+TEST_P(IslandOpenedUprightJourney, ABuildingBoughtOnStormHeightsStaysInSightBackOnTheWholeMap) {
+    const auto [width, height] = GetParam();
+    windowSize = {width, height};
+    GameDriver& game = OnTheDragonsMap(*this, ALotusKeeper("[]", "", R"("core_islands": [1, 2, 3])"));
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    const Rect before = IslandOnScreen(Only("Islands Matrix/IslandSnowWide")).Area();
+    ASSERT_FALSE(before.Overlaps(screen)) << "the map opens on the first two islands";
+    const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>();
+    ASSERT_TRUE(hub && hub->MapCoreManager);
+    constexpr int kElectricHabitat = 13;
+    hub->MapCoreManager->OfferBuilding(kElectricHabitat);
+    game.Run(2);
+    game.Tap("Buy");
+    ASSERT_TRUE(game.RunUntil([] { return !Shows("BlockScreen(Clone)"); }, 10));
+    game.Run(3);
+    const Rect island = IslandOnScreen(Only("Islands Matrix/IslandSnowWide")).Area();
+    EXPECT_EQ(screen.Intersection(island), island) << "Storm Heights at " << Testing::Describe(island);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 INSTANTIATE_TEST_SUITE_P(Phones, IslandOpenedUprightJourney,
                          ::testing::Values(std::pair{1080, 2340}, std::pair{720, 1280}));
 

@@ -103,9 +103,10 @@ void MapCoreManager::ReturnToOpeningView(float delay) {
     }
 }
 
-void MapCoreManager::ReturnToOpeningViewShowing(Vector3 newIsland, const std::vector<Bounds>& islands) {
+void MapCoreManager::ReturnToOpeningViewShowing(Vector3 shown, float delay) {
     if (CameraManager) {
-        CameraManager->ReturnToUsualViewShowing(newIsland, islands, kFlightTime, 0);
+        CameraManager->ReturnToUsualViewShowing(
+            shown, IslandsManager ? IslandsManager->DrawnOpenIslands() : std::vector<Bounds>{}, kFlightTime, delay);
     }
 }
 

@@ -93,9 +93,9 @@ public:
     void StartCenterOnBuildingsFocus(const std::vector<int>& nodeIds, Velder::Callback<> callback = {});
     /// Flies the camera back to the view that the map opened with, the whole map, after `delay` seconds.
     void ReturnToOpeningView(float delay);
-    /// So too, taken along the row to show the island about `newIsland` whole among the open `islands`, which the
-    /// camera comes back to from then on.
-    void ReturnToOpeningViewShowing(Velder::Vector3 newIsland, const std::vector<Velder::Bounds>& islands);
+    /// So too, taken along the row to show the open island about `shown` whole, which the camera comes back to from
+    /// then on: an island just opened, or one that a building shown up close stands on.
+    void ReturnToOpeningViewShowing(Velder::Vector3 shown, float delay);
     bool ShowRenamePopup() const;
     bool IsFeedingLessonRunning() const;
     void IslandUnlocked(int islandId);

@@ -128,7 +128,7 @@ void BuildingsCoreManager::DeselectBuilding() {
     }
     if (_selectionFlownTo) {
         _selectionFlownTo = false;
-        ReturnToOpeningView(kLeftBuildingShownFor);
+        ReturnToOpeningView(kLeftBuildingShownFor, building->GetTransform()->Position());
     }
 }
 
@@ -359,20 +359,21 @@ bool BuildingsCoreManager::IsShowingAPurchase() const {
     return !_purchasesUnderWay.empty() || _boughtInALesson || Time::Now() < _newBuildingShownUntil;
 }
 
-void BuildingsCoreManager::ReturnFromPurchaseFocus() {
+void BuildingsCoreManager::ReturnFromPurchaseFocus(Vector3 shown) {
     // The flight to the building leaves the camera zoomed in, with the islands' names cut at the screen's edges and
     // the padlocks of the buildings around over the HUD. Once the new building has shown itself the player goes on
-    // from the whole map.
-    ReturnToOpeningView(kNewBuildingShownFor);
+    // from the whole map, with the building's island in it: on a phone held upright the whole map shows the first two
+    // islands, and a habitat built on Storm Heights had gone out of sight with its menu still speaking of it.
+    ReturnToOpeningView(kNewBuildingShownFor, shown);
 }
 
-void BuildingsCoreManager::ReturnToOpeningView(float delay) const {
+void BuildingsCoreManager::ReturnToOpeningView(float delay, Vector3 shown) const {
     // A lesson brings the camera back itself when it ends, and may still show something nearby.
     const Ref<PlayerManager> hub = _playerManager;
     const Ref<MapCoreManager> map = hub ? hub->MapCoreManager : nullptr;
     const Ref<TutorialManager> tutorials = hub ? hub->TutorialManager : nullptr;
     if (map && !(tutorials && tutorials->IsTutorialStarted())) {
-        map->ReturnToOpeningView(delay);
+        map->ReturnToOpeningViewShowing(shown, delay);
     }
 }
 
@@ -541,7 +542,7 @@ void BuildingsCoreManager::PutUpBuilding(const Ref<BuildingPlacementCoreTypeMode
     if (const Ref<PlayerManager> hub = _playerManager; hub && hub->TutorialManager) {
         _boughtInALesson = hub->TutorialManager->IsTutorialStarted();
     }
-    ReturnFromPurchaseFocus();
+    ReturnFromPurchaseFocus(old->GetTransform()->Position());
 
     old->Disconnect();
     const bool wasSelected = old == _selectedBuilding;

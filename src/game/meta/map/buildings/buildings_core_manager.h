@@ -139,8 +139,9 @@ private:
     void PutUpBuilding(const Velder::Ref<BuildingPlacementCoreTypeModel>& placement,
                        const Velder::Ref<BuildingCoreTypeModel>& building,
                        const Velder::Ref<Velder::VelderEntity>& blockScreen);
-    void ReturnFromPurchaseFocus();
-    void ReturnToOpeningView(float delay) const;
+    void ReturnFromPurchaseFocus(Velder::Vector3 shown);
+    /// To the whole map, taken along the row to show the island that `shown` stands on.
+    void ReturnToOpeningView(float delay, Velder::Vector3 shown) const;
     Velder::Routine ShowUnlockVFX(Velder::Ref<Velder::Transform> parent);
     void SetTimerBuildingsConnected(bool connected);
     template <class Test>

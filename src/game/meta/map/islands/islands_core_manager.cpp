@@ -72,6 +72,16 @@ void IslandsCoreManager::Dispose() {
     }
 }
 
+std::vector<Bounds> IslandsCoreManager::DrawnOpenIslands() const {
+    std::vector<Bounds> islands;
+    for (const auto& [id, island] : _islandViews) {
+        if (island && IsIslandUnlocked(id)) {
+            islands.push_back(CameraManager::DrawnBounds(island->Entity()));
+        }
+    }
+    return islands;
+}
+
 bool IslandsCoreManager::IsIslandUnlocked(int id) const {
     return _islandsModel && _islandsModel->IsUnlocked(id);
 }
@@ -394,14 +404,8 @@ void IslandsCoreManager::OnRewardEggTaken() {
     const Ref<IslandCoreTypeModel> opened = GetLastIslandUnlocked();
     const Ref<Transform> view = opened ? _islandViews.GetOr(opened->Id) : nullptr;
     if (hub && hub->MapCoreManager && view) {
-        std::vector<Bounds> islands;
-        for (const auto& [id, island] : _islandViews) {
-            if (island && IsIslandUnlocked(id)) {
-                islands.push_back(CameraManager::DrawnBounds(island->Entity()));
-            }
-        }
         const Ref<Transform> focus = view->ChildCount() > 0 ? view->Child(0) : view;
-        hub->MapCoreManager->ReturnToOpeningViewShowing(focus->Position(), islands);
+        hub->MapCoreManager->ReturnToOpeningViewShowing(focus->Position(), 0);
     } else if (hub && hub->MapCoreManager) {
         hub->MapCoreManager->ReturnToOpeningView(0);
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/geometry.h"
 #include "engine/core/object.h"
 #include "engine/core/ordered_map.h"
 #include "engine/scene/routine.h"
@@ -44,6 +45,8 @@ public:
     void Dispose();
 
     bool IsIslandUnlocked(int id) const;
+    /// What each open island's view draws, in the world.
+    std::vector<Velder::Bounds> DrawnOpenIslands() const;
     /// The island's view; empty when it has none.
     Velder::Ref<Velder::Transform> TryGetIslandRoot(int islandId) const { return _islandViews.GetOr(islandId); }
     std::vector<Element> GetElementsUnlocked() const;
