@@ -86,8 +86,8 @@ INSTANTIATE_TEST_SUITE_P(
                        {"Rocks! They fall like pieces, but they never match. Match pieces right beside a rock to "
                         "break it."}},
         ObstacleLesson{15,
-                       {"Cookies! Match pieces right beside one to break it. Only about four broken cookies in five "
-                        "count for your goal, so break a few more!"}},
+                       {"Cookies! Match pieces right beside one to break it. Not every broken cookie counts for your "
+                        "goal, so break a few more!"}},
         ObstacleLesson{17,
                        {"Grass has grown over these cells. Match pieces on the grass, or blast them, to clear it "
                         "all!"}},
