@@ -209,3 +209,39 @@ TEST_F(InProcessJourney, NoTapReachesTheMapBetweenTheMissionsThatALessonOpensAnd
     EXPECT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+class LessonAfterTheCampsCutsceneJourney : public InProcessJourney,
+                                           public ::testing::WithParamInterface<std::pair<int, int>> {};
+
+// Whatever the screen's shape, once the first mission's cutscene has ended the view shows each island whole or out of
+// view, and the lesson that follows points at the dragons button: at 16:9 and 21:9 the cutscene's last view had left
+// the snowy island cut at the left edge, and at 16:9 the next island at the right under the lesson's bubble.
+TEST_P(LessonAfterTheCampsCutsceneJourney, ShowsEachIslandWholeOrOutOfView) {
+    const auto [width, height] = GetParam();
+    windowSize = {width, height};
+    const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);
+    GameDriver& game = Start("narrative");
+    ToTheLessonAfterTheFirstMissionsCutscene(game);
+    game.Run(1);
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos) << at;
+    EXPECT_TRUE(Only("TutorialScreenView/Arrow") || Only("WyrmhallButton")) << at;
+    const Velder::Rect screen = Velder::Rect::MinMax({-2, -2}, Velder::Screen::Size() + Velder::Vector2{2, 2});
+    const bool phoneUpright = Velder::Screen::Size().x < 0.625f * Velder::Screen::Size().y;
+    int whole = 0;
+    for (const char* name : {"island_01", "island_02", "island_03"}) {
+        const Velder::Rect island = WorldScreenArea(Velder::VelderEntity::Find(name), true);
+        if (island.width <= 0 || !island.Overlaps(screen)) {
+            continue;
+        }
+        const bool inside = screen.Intersection(island) == island;
+        whole += inside ? 1 : 0;
+        // A phone held upright shows the next island's near end at the side, where the road goes on.
+        EXPECT_TRUE(inside || phoneUpright) << name << " cut at " << Testing::Describe(island) << at;
+    }
+    EXPECT_GE(whole, 1) << at;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, LessonAfterTheCampsCutsceneJourney,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{2560, 1080}, std::pair{3440, 1440},
+                                           std::pair{1024, 768}, std::pair{1080, 2340}));

@@ -1040,7 +1040,15 @@ class StoryCutsceneEndBackToTheMapJourney : public StoryCutsceneEndJourney {};
 // map's own framing shows the world.
 TEST_P(StoryCutsceneEndJourney, ComesBackOnTheCutscenesLastViewWithTheFirstIslandWhole) {
     const CameraView last = PlayTheFirstMissionsCutscene();
-    EXPECT_LT(last.DistanceNow(), 0.01f) << "moved from the last line's view";
+    if (Screen::Size().x < Screen::Size().y) {
+        EXPECT_LT(last.DistanceNow(), 0.01f) << "moved from the last line's view";
+    } else {
+        // Across, the last view had shown the second island cut at the right edge: the camera glides to the view
+        // that a returning keeper opens on, and the pose stays in the player's state as the cutscene left it.
+        EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(Screen::Size())), 2);
+        const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
+        EXPECT_LT((Vector3(saved->Position) - last.position).Magnitude(), 0.01f) << "the pose kept";
+    }
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras && cameras->CurrentCamera());
     EXPECT_NEAR(cameras->CurrentCamera()->AccumZoom(), 1, 0.01f);
@@ -1353,7 +1361,11 @@ TEST_P(StoryCutsceneOnFrostpeakJourney, EndsWithFrostpeakInView) {
     EXPECT_FALSE(cameras->InTransition());
     EXPECT_LT(DistanceToThePansLimits(cameras->CurrentCamera()), 0.01f) << at;
     if (shape == Vector2{1280, 720}) {
-        EXPECT_LT(last.DistanceNow(), 0.01f) << "moved from the last line's view" << at;
+        // Its last view had shown the first island cut at the right edge: the view that a returning keeper opens on,
+        // the pose kept as the cutscene left it.
+        EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(shape)), 2) << at;
+        const Ref<CameraModel> saved = Services::Resolve<PlayerModel>()->Camera;
+        EXPECT_LT((Vector3(saved->Position) - last.position).Magnitude(), 0.01f) << at;
     } else {
         EXPECT_GT(last.DistanceNow(), 0.01f) << "stayed on the last line's view" << at;
         EXPECT_GE(CountTheStoryIslandsInViewWhole(Testing::ShapeName(shape)), 2) << at;

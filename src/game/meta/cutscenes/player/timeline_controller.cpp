@@ -8,6 +8,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/geometry/box_corners.h"
 #include "engine/render/graphics.h"
+#include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/timeline/playable_director.h"
 #include "engine/timeline/timeline.h"
@@ -380,14 +381,20 @@ void TimelineController::RestoreMap() {
     // the snow shrine: kept at the map's nearer size, it would cut the island at a side, the windmill's sail with it.
     constexpr float kNearer = 1e-3f;
     const bool wouldComeNearer = Cameras()->StandsBack() < stoodBack - kNearer;
+    const Ref<IslandController> builder = Islands();
+    const std::vector<Bounds> islands = builder ? builder->DrawnIslands() : std::vector<Bounds>{};
     if (Cameras()->FramesOtherwiseThanACutscenesEnd() || wouldComeNearer) {
         if (wouldComeNearer) {
             // From the very view that the last line showed, not from one that the map's nearer size has cut.
             Cameras()->HoldAt(last);
         }
-        const Ref<IslandController> builder = Islands();
-        Cameras()->ReturnToOwnViewShowing(builder ? builder->DrawnIslands() : std::vector<Bounds>{},
-                                          kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
+        Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
+    } else if (Screen::Aspect() >= 1 && Cameras()->ShowsAnIslandCut(islands)) {
+        // On the shape that it was composed for and wider, a last view that shows an island cut at an edge or under
+        // the HUD glides to the view that a returning player opens on, the map's own taken along its row to that
+        // island; one that shows them whole stays, as a phone held upright does, whose own view shows the next
+        // island's near end at the side. The pose stays in the player's state as the cutscene left it.
+        Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0);
     }
 }
 

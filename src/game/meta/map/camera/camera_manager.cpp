@@ -666,6 +666,43 @@ bool CameraManager::FramesOtherwiseThanACutscenesEnd() const {
     return aspect >= 1 || ShapeFraming(aspect).widening * aspect > 1 + kWidthTolerance;
 }
 
+bool CameraManager::ShowsAnIslandCut(const std::vector<Bounds>& islands) const {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
+    const Vector2 screen = Screen::Size();
+    if (!camera || screen.x <= 0 || screen.y <= 0) {
+        return false;
+    }
+    const Vector4 hud = HudClearance(screen) * screen.y;
+    const bool upright = CanvasScaler::TurnedUpright(screen, _hudUprightFrom);
+    float column = upright ? 0 : hud.z;
+    if (_hudColumnRisesAtSquare && !upright) {
+        column *= 1 - CanvasScaler::SquareShare(screen) * CanvasScaler::SquareShare(screen);
+    }
+    constexpr float kPixels = 2;
+    for (const Bounds& island : islands) {
+        std::optional<Rect> shown;
+        for (const Vector3& corner : BoxCorners(island)) {
+            const Vector3 at = camera->WorldToScreenPoint(corner);
+            const Vector2 dot{at.x, at.y};
+            shown = shown ? Rect::MinMax(Vector2::Min(shown->Min(), dot), Vector2::Max(shown->Max(), dot))
+                          : Rect::MinMax(dot, dot);
+        }
+        if (!shown || shown->XMax() <= 0 || shown->x >= screen.x || shown->YMax() <= 0 || shown->y >= screen.y) {
+            continue;
+        }
+        const bool atAnEdge = shown->x < -kPixels || shown->y < -kPixels || shown->XMax() > screen.x + kPixels ||
+                              shown->YMax() > screen.y + kPixels;
+        const bool underTheBar = shown->YMax() > screen.y - hud.x + kPixels;
+        const bool underTheButtons = shown->y < hud.y - kPixels;
+        const bool underTheColumn = shown->x < column - kPixels && shown->y < hud.w - kPixels;
+        if (atAnEdge || underTheBar || underTheButtons || underTheColumn) {
+            return true;
+        }
+    }
+    return false;
+}
+
 float CameraManager::FittedSize(float framedSize) const {
     // The framed shape is written to four decimals: a screen of that shape keeps the size as it stands.
     constexpr float kFramedWidening = 1e-4f;
