@@ -36,6 +36,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
+/// While it stands, no file that this process writes may grow: a disk that takes no more, for the writes of this
+/// process alone. It gives the limit and the signal back as they were, whatever the test does meanwhile.
+class NoRoomOnTheDisk {
+public:
+    NoRoomOnTheDisk() : _signal(std::signal(SIGXFSZ, SIG_IGN)) {
+        if (getrlimit(RLIMIT_FSIZE, &_before) == 0) {
+            rlimit none = _before;
+            none.rlim_cur = 0;
+            _holds = setrlimit(RLIMIT_FSIZE, &none) == 0;
+        }
+    }
+    ~NoRoomOnTheDisk() {
+        if (_holds) {
+            setrlimit(RLIMIT_FSIZE, &_before);
+        }
+        std::signal(SIGXFSZ, _signal);
+    }
+    NoRoomOnTheDisk(const NoRoomOnTheDisk&) = delete;
+    NoRoomOnTheDisk& operator=(const NoRoomOnTheDisk&) = delete;
+
+    bool Holds() const { return _holds; }
+
+private:
+    void (*_signal)(int);
+    rlimit _before{};
+    bool _holds = false;
+};
+
 /// Above 2^63: it fits neither a double nor the database's integers.
 constexpr std::uint64_t Ana = 18'000'000'000'000'000'001ULL;
 constexpr std::uint64_t Bo = 7;
@@ -244,20 +272,16 @@ TEST(DatabaseTest, ADatabaseLeftOpenIsRefusedAtTheOpeningWhenItsDiskTakesNoMore)
     earlier.Execute("CREATE TABLE users (id TEXT PRIMARY KEY, state TEXT)");
     ASSERT_TRUE(fs::exists(path + "-wal") && fs::exists(path + "-shm"));
 
-    rlimit unlimited{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    rlimit none = unlimited;
-    none.rlim_cur = 0;
-    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
     std::optional<DatabaseError> refusal;
-    try {
-        const Database next(path);
-    } catch (const DatabaseError& problem) {
-        refusal = problem;
+    {
+        const NoRoomOnTheDisk full;
+        ASSERT_TRUE(full.Holds());
+        try {
+            const Database next(path);
+        } catch (const DatabaseError& problem) {
+            refusal = problem;
+        }
     }
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, signal);
 
     // SQLite keeps no system error for a write that the limit refused; tests/soak/real_disk.sh fills a real disk.
     ASSERT_TRUE(refusal) << "opened " << path;
@@ -272,20 +296,19 @@ TEST(DatabaseTest, ADatabaseLeftOpenIsRefusedAtTheOpeningWhenItsDiskTakesNoMore)
 TEST_F(ServerTest, ALoginOnADiskThatTakesNoMoreHoldsItsSessionUntilTheDiskHasRoomAgain) {
     LogIn(Ana);
     const std::string packet = R"({"pid":1,"commands":[{"cid":"a","cmd":"sync","args":{"key":"data","value":{}}}]})";
-    rlimit unlimited{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &unlimited), 0);
-    rlimit none = unlimited;
-    none.rlim_cur = 0;
-    const auto signal = std::signal(SIGXFSZ, SIG_IGN);
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &none), 0);
-    const int refused = Post(Bo, "user/login", {{"security_token", TokenOf(Bo)}}).status;
-    const httplib::Response login = Post(Ana, "user/login", {{"security_token", TokenOf(Ana)}});
-    if (login.status == 200) {
-        sessions[Ana] = Parse(login.body)["login_data"]["session_id"];
+    int refused = 0;
+    int whileFull = 0;
+    httplib::Response login;
+    {
+        const NoRoomOnTheDisk full;
+        ASSERT_TRUE(full.Holds());
+        refused = Post(Bo, "user/login", {{"security_token", TokenOf(Bo)}}).status;
+        login = Post(Ana, "user/login", {{"security_token", TokenOf(Ana)}});
+        if (login.status == 200) {
+            sessions[Ana] = Parse(login.body)["login_data"]["session_id"];
+        }
+        whileFull = PostJson(Ana, "packet", packet).status;
     }
-    const int whileFull = PostJson(Ana, "packet", packet).status;
-    setrlimit(RLIMIT_FSIZE, &unlimited);
-    std::signal(SIGXFSZ, signal);
 
     // A new player's account is more than a session, and waits for the room.
     EXPECT_EQ(refused, 500);
