@@ -71,6 +71,16 @@ protected:
         return screen;
     }
 
+    /// The screen opened with Ember and Ripple chosen while Coral, their only child, asks for parents of level 2.
+    Ref<ScreenControllerBreedingView> OpenWithAPairTooYoung() {
+        Type(7)->ParentRequirement = 2;
+        const Ref<ScreenControllerBreedingView> screen = Open();
+        screen->OnDragonSelected(Side::LEFT, 1);
+        screen->OnDragonSelected(Side::RIGHT, 2);
+        RunFrames(5);
+        return screen;
+    }
+
     /// The screen opened with dragons 1 and 2 chosen, their names and possible children shown.
     Ref<ScreenControllerBreedingView> OpenChosen() {
         const Ref<ScreenControllerBreedingView> screen = Open();
@@ -750,12 +760,7 @@ TEST_F(BreedingScreenTest, TheBusyHatcherysPopupClosesAndOpensTheHatchery) {
 }
 
 TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASecond) {
-    // Coral, the only child of Ember and Ripple, asks now for parents of level 2.
-    Type(7)->ParentRequirement = 2;
-    const Ref<ScreenControllerBreedingView> screen = Open();
-    screen->OnDragonSelected(Side::LEFT, 1);
-    screen->OnDragonSelected(Side::RIGHT, 2);
-    RunFrames(5);
+    const Ref<ScreenControllerBreedingView> screen = OpenWithAPairTooYoung();
     const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
     std::set<VelderEntity*> shown;
     // Held, so that a later toast cannot take the place in memory of one gone.
@@ -788,12 +793,7 @@ TEST_F(BreedingScreenTest, APairTooYoungForAnyChildStartsNothingAndSaysSoOnceASe
 // of the children that the pair could have, as it did at 16:9 and on an upright tablet, nor the columns, the parents,
 // their names or the button just pressed; at 16:9 it stands narrower between the two parents. In every language.
 TEST_F(BreedingScreenTest, TheNoticeOfAPairThatCannotBreedCoversNothingOfTheScreen) {
-    // Coral, the only child of Ember and Ripple, asks now for parents of level 2.
-    Type(7)->ParentRequirement = 2;
-    const Ref<ScreenControllerBreedingView> screen = Open();
-    screen->OnDragonSelected(Side::LEFT, 1);
-    screen->OnDragonSelected(Side::RIGHT, 2);
-    RunFrames(5);
+    const Ref<ScreenControllerBreedingView> screen = OpenWithAPairTooYoung();
     const Ref<DummyPointsBreedingView> scene = FindObjectOfType<DummyPointsBreedingView>();
     const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
     ASSERT_TRUE(scene && toasts);
