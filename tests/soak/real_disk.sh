@@ -2,6 +2,8 @@
 # The game on a real full disk and a real read-only folder, where the tests only make the writes fail. Mounts a small
 # tmpfs and a read-only bind mount, so it needs root. Usage: tests/soak/real_disk.sh build/sanitize/bin/playtest
 set -u
+# A game that ended before its steps were all sent fails its checks; it must not end the script.
+trap '' PIPE
 playtest=$(realpath "${1:?usage: real_disk.sh PLAYTEST}")
 if ((EUID != 0)); then
     # damaged_files.sh makes the data directory read-only by its mode, which binds every other user.
@@ -23,6 +25,8 @@ trap cleanup EXIT
 
 . "$(dirname "$0")/first_level.sh"
 write_player "$work/player.json"
+write_keeper "$work/keeper.json"
+write_story_player "$work/story.json"
 
 echo "A read-only data directory"
 mkdir -p "$work/data" "$work/read-only"
@@ -117,4 +121,134 @@ check 'sed -n "/^back/,\$p" "$work/playing.out" | grep -q "Label \"3\""' \
 "$playtest" --data-dir "$work/full/playing" <<< "$look" > "$work/room.out" 2>&1
 check 'grep -q "Label \"3\"" "$work/room.out"' "the space freed while the game played, the next start holds the level won"
 check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "and logs no error"
+
+# A game on DIR whose steps come from the pipe as they are sent, its output in OUT.
+start_live() {
+    live_out=$2
+    "$playtest" "${@:3}" --data-dir "$1" < "$work/steps" > "$live_out" 2>&1 &
+    live=$!
+    exec {steps}> "$work/steps"
+}
+# Sends the steps to that game and waits until it has played them.
+send() {
+    printf '%s\necho %s\n' "$1" "$2" >&"$steps"
+    for _ in $(seq 1200); do grep -q "^$2\$" "$live_out" && break; sleep 0.1; done
+}
+stop_live() {
+    exec {steps}>&-
+    wait "$live"
+}
+# Every error of OUT says that progress or settings could not be saved, and why.
+only_unsaved() {
+    ! grep "^\[\(Error\|Exception\)\]" "$1" | grep -v "could not be saved on this device. .*: $2"
+}
+
+# The keeper's and the story player's first starts, in DIR/keeper and DIR/story, their local server's databases
+# elsewhere under NAME.
+first_starts() {
+    for game in keeper story; do
+        mkdir "$1/$game" && ln -s "$work/server/$2-$game.sqlite" "$1/$game/server.sqlite"
+    done
+    "$playtest" --variant dragons --player "$work/keeper.json" --data-dir "$1/keeper" <<< "$keeper_first" \
+        > "$work/first.out" 2>&1
+    "$playtest" --player "$work/story.json" --data-dir "$1/story" <<< "$story_first" >> "$work/first.out" 2>&1
+    check '[ "$(grep -c "^BattleButton" "$work/first.out")" = 2 ]' "the first starts reached both maps"
+}
+
+echo "The dragons map and a cutscene on a full disk, the local server's database elsewhere"
+first_starts "$work/full" full
+before_keeper=$(progress "$work/full/keeper")
+dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+digests "$work/full" > "$work/before"
+"$playtest" --data-dir "$work/full/keeper" <<< "$look
+$keeper_plays
+echo played" > "$work/keeper.out" 2>&1
+"$playtest" --data-dir "$work/full/story" <<< "$cutscene
+echo played
+tree i01_lamp" > "$work/story.out" 2>&1
+grep -h '^\[' "$work/keeper.out" "$work/story.out" | grep -v 'market link' | sort | uniq -c
+check 'grep -q "^played" "$work/keeper.out"' "Lotus hatched and named, fed, and a pair put to breed"
+check 'grep -q "^played" "$work/story.out" && grep -q "^i01_lamp$" "$work/story.out"' \
+    "the first mission's cutscene played to its end, the camp lit"
+check 'only_unsaved "$work/keeper.out" "No space left on device" && only_unsaved "$work/story.out" "No space left on device"' \
+    "every error says that progress or settings could not be saved, and why"
+check 'digests "$work/full" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
+rm "$work/full/filler"
+"$playtest" --data-dir "$work/full/keeper" <<< "$look" > "$work/room.out" 2>&1
+"$playtest" --data-dir "$work/full/story" <<< "$look" >> "$work/room.out" 2>&1
+check '[ "$(progress "$work/full/keeper")" = "$keeper_played" ]' \
+    "with room again, the next start holds all that the server took: $(progress "$work/full/keeper")"
+check '[ "$(progress "$work/full/story")" = "$story_played" ]' \
+    "and the mission paid through its cutscene: $(progress "$work/full/story")"
+check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "and logs no error"
+
+echo "The dragons map on a disk that fills while it plays, with the local server's database on it"
+# Once with the space freed while the game plays, once with the game ended on the full disk.
+for ending in freed quit; do
+    "$playtest" --variant dragons --player "$work/keeper.json" --data-dir "$work/full/$ending" <<< "$keeper_first" \
+        > "$work/first.out" 2>&1
+    start_live "$work/full/$ending" "$work/$ending.out"
+    send "$look" "the map"
+    digests "$work/full/$ending" > "$work/before"
+    dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+    send "$keeper_plays" played
+    check 'grep -q "^played" "$live_out"' "$ending: Lotus hatched and named, fed, and a pair put to breed"
+    check 'grep -q "Text \"This device cannot keep your progress: its storage is full or locked." "$live_out"' \
+        "$ending: the player is told that the progress cannot be kept"
+    if [ $ending = freed ]; then
+        check 'digests "$work/full/$ending" | cmp -s - "$work/before"' \
+            "$ending: no file changed, and no draft is left beside one"
+        rm "$work/full/filler"
+        send "run 30" "the space freed"
+        stop_live
+    else
+        stop_live
+        # The run's clock is the test tool's own, written as it ends, into the room that the local server's journal
+        # leaves once the server has closed its database.
+        check 'digests "$work/full/$ending" | grep -v " ./clock$" | cmp -s - <(grep -v " ./clock$" "$work/before")' \
+            "$ending: the game ended, no file of the game changed, and no draft is left beside one"
+    fi
+    rm -f "$work/full/filler"
+    grep '^\[' "$live_out" | grep -v 'market link' | sort | uniq -c
+    check 'only_unsaved "$live_out" "No space left on device"' \
+        "$ending: every error says that progress or settings could not be saved, and why"
+    check '! grep -q "Connection error" "$live_out"' "$ending: and no Connection error stood in the way"
+    "$playtest" --data-dir "$work/full/$ending" <<< "$look" > "$work/room.out" 2>&1
+    check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "$ending: the next start with room logs no error"
+done
+check '[ "$(progress "$work/full/freed")" = "$keeper_played" ]' \
+    "the space freed while the game played, the next start holds all of it: $(progress "$work/full/freed")"
+check '[ "$(progress "$work/full/quit")" = "$before_keeper" ]' \
+    "ended on the full disk, whose server had kept none of it, the next start holds the old save: $(progress "$work/full/quit")"
+
+echo "The dragons map and a cutscene in a data directory that turns read-only while the game plays"
+first_starts "$work" read-only
+for game in keeper story; do
+    mount --bind "$work/$game" "$work/read-only"
+    start_live "$work/read-only" "$work/$game.out"
+    send "$look" "the map"
+    digests "$work/$game" > "$work/before"
+    mount -o remount,bind,ro "$work/read-only"
+    if [ $game = keeper ]; then
+        send "$keeper_plays" played
+    else
+        send "$cutscene
+tree Toasts" played
+    fi
+    stop_live
+    umount "$work/read-only"
+    grep '^\[' "$live_out" | grep -v 'market link' | sort | uniq -c
+    check 'grep -q "^played" "$live_out"' "$game: played on"
+    check 'grep -q "Text \"This device cannot keep your progress: its storage is full or locked." "$live_out"' \
+        "$game: the player is told that the progress cannot be kept"
+    check 'only_unsaved "$live_out" "Read-only file system"' \
+        "$game: every error says that progress or settings could not be saved, and why"
+    check 'digests "$work/$game" | cmp -s - "$work/before"' "$game: no file changed, and no draft is left beside one"
+    "$playtest" --data-dir "$work/$game" <<< "$look" > "$work/room.out" 2>&1
+    check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "$game: the next start, writable again, logs no error"
+done
+check '[ "$(progress "$work/keeper")" = "$keeper_played" ]' \
+    "writable again, the next start holds all that the server took: $(progress "$work/keeper")"
+check '[ "$(progress "$work/story")" = "$story_played" ]' \
+    "and the mission paid through its cutscene: $(progress "$work/story")"
 exit $failed
