@@ -129,6 +129,15 @@ void Character::StandUnderWhatIsKeptClear() {
             crossed = true;
         }
     }
+    if (_inTheOtherCorner && !OtherCornerIsTaken()) {
+        // Across from where the rules above stand him, mirrored so that he still looks at the board.
+        const bool across = crossed ? right : !right;
+        const float there = across == right ? edge : static_cast<float>(Screen::Width()) - edge;
+        if (const std::optional<Stand> other = StandIn(there, across, full, areas, room)) {
+            stand = other;
+            crossed = across != right;
+        }
+    }
     if (!stand) {
         // Clear of what is at his feet nowhere: he stands in his corner as tall as what is over him lets him.
         stand = Stand{ShareAt(edge, right, full.y, full.Size(), areas, room, true), edge};
@@ -145,6 +154,13 @@ void Character::StandUnderWhatIsKeptClear() {
 
 void Character::StandNoTallerThan(float share) {
     _tallestShare = share;
+    if (standsUnderWhatIsKeptClear) {
+        StandUnderWhatIsKeptClear();
+    }
+}
+
+void Character::StandInTheOtherCorner(bool other) {
+    _inTheOtherCorner = other;
     if (standsUnderWhatIsKeptClear) {
         StandUnderWhatIsKeptClear();
     }

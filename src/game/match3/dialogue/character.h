@@ -47,6 +47,10 @@ public:
     /// speech bubble asks where it finds no room above him at his height.
     void StandNoTallerThan(float share);
 
+    /// Stands him at once in the corner across from the one that he would take, where his speech bubble finds no clear
+    /// place beside him in that one, unless another character stands there; or back where he would stand.
+    void StandInTheOtherCorner(bool other);
+
 private:
     /// How he stands: the share of his full size, and where the outer side of his picture stands, in pixels along
     /// the screen's width.
@@ -81,4 +85,6 @@ private:
     Velder::Vector3 _cornerScale{1, 1, 1};
     /// The most of his full height that his speech bubble leaves him.
     float _tallestShare = 1;
+    /// His speech bubble asks him to stand in the other corner.
+    bool _inTheOtherCorner = false;
 };

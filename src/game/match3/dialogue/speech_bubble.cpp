@@ -174,6 +174,10 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     }
     _speaker = character;
     _right = corner == ActionCharacter::Corner::Right;
+    // Each line is placed with him first where his corner stands him.
+    if (character) {
+        character->StandInTheOtherCorner(false);
+    }
     Place();
     KeepClear();
     clicked = false;
@@ -197,6 +201,9 @@ void SpeechBubble::LateUpdate() {
         });
     if (own && _placedWidth > 0 && (own->Size().x != _placedWidth || moved)) {
         _speakerShare = 1;
+        if (const Ref<Character> speaker = _speaker) {
+            speaker->StandInTheOtherCorner(false);
+        }
         Place();
         KeepClear();
     }
@@ -290,13 +297,54 @@ void SpeechBubble::KeepClear() {
     // going, and the frame grows about its middle over what a smaller one had left clear.
     const Vector3 shown = frame->LocalScale();
     frame->SetLocalScale({1, 1, 1});
+    _clearOfTheBoard.clear();
+    Choice chosen = ChooseFrame(FramePlaceOnTheView(), false);
+    // Where no frame beside his corner stands clear of the board with its spike near him, as beside a board that
+    // leaves a wide screen's other side empty, he stands in the other corner if a frame stands so by him there.
+    if (speaker && speaker->standsUnderWhatIsKeptClear && !chosen.clearBesideHim) {
+        const bool right = _right;
+        speaker->StandInTheOtherCorner(true);
+        Place();
+        if (_right != right) {
+            const Choice there = ChooseFrame(FramePlaceOnTheView(), true);
+            if (there.clearBesideHim) {
+                chosen = there;
+            }
+        }
+        if (!chosen.clearBesideHim || _right == right) {
+            speaker->StandInTheOtherCorner(false);
+            Place();
+        }
+    }
+    std::optional<Fit> best = chosen.fit;
+    const float bestShare = chosen.share;
+    const bool bestNear = chosen.near;
+    if (speaker) {
+        speaker->StandNoTallerThan(bestShare);
+    }
+    _speakerShare = bestShare;
+    _keepNearTheSpeaker = false;
+    TakeShape(best->shape);
+    if (speaker && !bestNear) {
+        best->place = NearerTheSpeaker(best->place);
+    }
+    const std::optional<Rect> him = SpeakerOnScreen();
+    StandFrame(best->place, him);
+    if (him) {
+        TuckSpikeAbove(*him);
+    }
+    frame->SetLocalScale(shown);
+    _keptClearOf = AreasToKeepClear();
+}
+
+SpeechBubble::Choice SpeechBubble::ChooseFrame(Vector2 start, bool onlyBesideHim) {
+    const Ref<Character> speaker = _speaker;
     // The speaker stands as tall as his corner lets him, and shorter only where no frame finds a clear place above
     // him so: a short figure with the whole line in sight reads better than a tall one whose bubble covers the board.
-    const Vector2 start = FramePlaceOnTheView();
-    _clearOfTheBoard.clear();
     std::optional<Fit> best;
     float bestShare = _speakerShare;
     bool bestNear = false;
+    bool clearBesideHim = false;
     std::optional<Fit> leastOverTheBoard;
     std::optional<Fit> leastBeside;
     float shareOverTheBoard = _speakerShare;
@@ -337,7 +385,11 @@ void SpeechBubble::KeepClear() {
             best = inThisWay;
             bestShare = share;
             bestNear = near;
+            clearBesideHim = way == Way::Readable && near;
             break;
+        }
+        if (onlyBesideHim) {
+            return {*inThisWay, share, near, false};
         }
         // Where nothing stands clear, the frame over the board that covers the least of what the lesson points at,
         // the HUD and the speaker: the board's own cells are what it may cover. A frame clear of the board where
@@ -354,22 +406,7 @@ void SpeechBubble::KeepClear() {
         best = over ? leastOverTheBoard : leastBeside;
         bestShare = over ? shareOverTheBoard : shareBeside;
     }
-    if (speaker) {
-        speaker->StandNoTallerThan(bestShare);
-    }
-    _speakerShare = bestShare;
-    _keepNearTheSpeaker = false;
-    TakeShape(best->shape);
-    if (speaker && !bestNear) {
-        best->place = NearerTheSpeaker(best->place);
-    }
-    const std::optional<Rect> him = SpeakerOnScreen();
-    StandFrame(best->place, him);
-    if (him) {
-        TuckSpikeAbove(*him);
-    }
-    frame->SetLocalScale(shown);
-    _keptClearOf = AreasToKeepClear();
+    return {*best, bestShare, bestNear, clearBesideHim};
 }
 
 float SpeechBubble::SpikeGap(Vector2 place, const Rect& him) {

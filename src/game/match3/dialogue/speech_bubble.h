@@ -43,7 +43,8 @@ public:
     /// Shows the line and waits for a tap again. The bubble stands at its side's own place for the screen, or at the
     /// nearest one where it, and its spike's line of sight to the speaker, leave in sight the speaker and what is
     /// marked to keep clear on the board; wider and lower where its own shape finds no such place. Where no place
-    /// near the speaker leaves that line of sight clear, it stands as near him as it stands clear.
+    /// near the speaker leaves that line of sight clear, it stands as near him as it stands clear. Where no place by
+    /// him clear of the board holds it in his corner and one does in the other, he stands in the other corner.
     void Say(const std::string& text, const Velder::Ref<Character>& character, ActionCharacter::Corner corner);
     /// A tap on the bubble: it goes on once the line has stood whole for a moment, and is lost before, as the rest of
     /// a double tap or a quick tap meant for the line before would close this one unread.
@@ -89,6 +90,18 @@ private:
     /// that the lesson does not point at; in any shape, clear of the whole board. Where none covers nothing, the
     /// frame over the board that covers the least stands.
     enum class Way { Readable, OverTheBoard, AnyShape };
+    /// The frame chosen for the line, the share of his height that the speaker stands at for it, and whether it stands
+    /// near enough to him for its spike to be seen pointing at him, and so clear of the whole board with its line read
+    /// in few enough lines.
+    struct Choice {
+        Fit fit;
+        float share = 1;
+        bool near = false;
+        bool clearBesideHim = false;
+    };
+    /// Tries the ways of standing the frame in turn, starting from `start`, with the speaker where he stands, for the
+    /// first that stands clear; `onlyBesideHim`, only the first way, clear of the board near him.
+    Choice ChooseFrame(Velder::Vector2 start, bool onlyBesideHim);
     /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning;
     /// over the board, of the shapes that cover nothing the one that covers the least of the board.
     Fit FitFrame(Velder::Vector2 start, Way way);

@@ -713,6 +713,38 @@ TEST_F(MentorTest, WhereHisCornerHasNoRoomTheSpeakerStandsInTheOtherUnlessItIsTa
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
 
+// Where his own corner holds him but no bubble beside him there stands clear of the board, under what hangs low over
+// that corner, and the other side of the board is open, he stands in the other corner with his bubble beside him,
+// clear of the board; with someone standing in that corner he keeps to his own.
+TEST_F(MentorTest, WhereHisBubbleFindsNoClearPlaceByHimTheSpeakerStandsInTheOtherCornerUnlessItIsTaken) {
+    Screen::SetResolution(1280, 720);
+    const Ref<VelderEntity> marks = SpawnMarks({{"Charge", {0, 180, 300, 540}}, {"Board", {300, 0, 660, 720}}});
+    StartLevel(R"xml(<s>
+        <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionSay corner="0" text="Rocks never match."/>
+        <ActionCharacter prefab="Mira" corner="1" pose="Happy"/>
+        <ActionSay corner="0" text="Rocks never match."/>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
+    RunSeconds(1);
+    const Ref<Character> orin = ActionCharacter::current->GetOr(ActionCharacter::Corner::Left);
+    ASSERT_TRUE(orin);
+    const Rect board = OnScreen(marks->GetTransform()->Find("Board")->Entity());
+    const auto bubble = [] { return RectTransformUtility::ScreenRect(*ActionSay::bubble->frame); };
+    EXPECT_TRUE(orin->StandsOnTheRight());
+    EXPECT_GE(OnScreen(orin->Entity()).x, board.XMax());
+    EXPECT_GE(bubble().x, board.XMax()) << "on his side, clear of the board";
+    EXPECT_FALSE(bubble().Overlaps(OnScreen(orin->Entity())));
+
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return ActionCharacter::current->GetOr(ActionCharacter::Corner::Right) != nullptr; }));
+    RunSeconds(1.5f);
+    EXPECT_FALSE(orin->StandsOnTheRight()) << "Mira stands in the other corner";
+    EXPECT_LE(OnScreen(orin->Entity()).XMax(), board.x + 0.5f);
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+}
+
 // Where the room beside a board is too narrow for the authored bubble, and too low for it above the speaker between
 // what hangs over his corner and his head, as at 4:3 beside a board nine cells wide, the bubble takes a narrower and
 // taller shape and the speaker stands shorter, no shorter than he must, so that neither covers what is marked. He
