@@ -29,6 +29,41 @@ using Tessaro::Dependency::Services;
 
 namespace {
 
+/// How much of what is marked the area covers; a mark that it only touches counts for nothing.
+float Covered(const Rect& area, const std::vector<Rect>& marks) {
+    constexpr float kTouching = 0.01f;
+    float sum = 0;
+    for (const Rect& mark : marks) {
+        const Rect both = mark.Intersection(area);
+        sum += both.width > kTouching && both.height > kTouching ? both.width * both.height : 0;
+    }
+    return sum;
+}
+
+/// Where a toast of `length` may start along one side of the screen, between `low` and `high`, kept `gap` from the
+/// marks that span `spans` there: where it is wanted, the ends, and where its grown sides meet a mark's sides.
+/// Between two of these the area that it covers of each mark, and its way from where it is wanted, change evenly,
+/// so the place that covers least, and of those the nearest, has both of its corner's coordinates among them.
+std::vector<float> Stops(float wanted, float low, float high, float length, float gap,
+                         const std::vector<Vector2>& spans) {
+    std::vector<float> stops;
+    if (high < low) {
+        return stops;
+    }
+    stops = {std::clamp(wanted, low, high), low, high};
+    for (const Vector2 span : spans) {
+        for (const float stop : {span.x - length - gap, span.y - length - gap, span.x + gap, span.y + gap}) {
+            if (stop > low && stop < high) {
+                stops.push_back(stop);
+            }
+        }
+    }
+    std::ranges::sort(stops);
+    const auto repeated = std::ranges::unique(stops);
+    stops.erase(repeated.begin(), repeated.end());
+    return stops;
+}
+
 /// The resource bar of the map that is loaded, shown or hidden under a window; none in a level.
 Ref<HUDPlayerResources> MapResourceBar() {
     const Ref<PlayerManager> hub = Services::Resolve<PlayerManager>({}, nullptr);
@@ -275,9 +310,6 @@ void NotificationInGameController::KeepClearOfMarks() {
     const Vector2 screen = Screen::Size();
     // A toast keeps a little room from the screen's edges, and from what it keeps clear of.
     const float gap = 0.15f * _homeSize->y * pixelsAUnit;
-    const auto inView = [&](const Rect& area) {
-        return area.x >= gap && area.y >= gap && area.XMax() <= screen.x - gap && area.YMax() <= screen.y - gap;
-    };
     const auto grown = [&](Rect area) {
         return Rect{area.x - gap, area.y - gap, area.width + 2 * gap, area.height + 2 * gap};
     };
@@ -293,14 +325,12 @@ void NotificationInGameController::KeepClearOfMarks() {
         float away = 0;
     };
     std::optional<Place> best;
-    const auto covered = [&](const Rect& area) {
-        float sum = 0;
-        for (const Rect& mark : marks) {
-            const Rect both = mark.Intersection(area);
-            sum += both.width > 0 && both.height > 0 ? both.width * both.height : 0;
-        }
-        return sum;
-    };
+    std::vector<Vector2> across;
+    std::vector<Vector2> upwards;
+    for (const Rect& mark : marks) {
+        across.emplace_back(mark.x, mark.XMax());
+        upwards.emplace_back(mark.y, mark.YMax());
+    }
     // Each width at the template's letters and at smaller ones, which take fewer lines; a narrow toast takes smaller
     // letters only.
     constexpr std::pair<float, float> kShapes[] = {{1, 1},         {1, 0.85f},     {0.85f, 1},
@@ -308,23 +338,26 @@ void NotificationInGameController::KeepClearOfMarks() {
                                                    {0.55f, 0.85f}, {0.42f, 0.85f}, {0.34f, 0.75f}};
     for (const auto& [share, letters] : kShapes) {
         const float width = _homeSize->x * share;
-        const float height = toast->FitTo(width, _homeSize->y, letters);
+        // As tall as its text there, not the template's height: a wide toast of two lines fits the low room under a
+        // title.
+        const float height = toast->FitTo(width, 0, letters);
         const Vector2 size = Vector2{width, height} * pixelsAUnit;
-        // Across from the middle of the screen outwards, and from the top of the screen down, a few pixels a step.
-        const float stepAcross = std::max(4.f, screen.x / 48);
-        for (float aside = 0; aside <= screen.x / 2; aside += stepAcross) {
-            for (const float x : {seen.Center().x - size.x / 2 - aside, seen.Center().x - size.x / 2 + aside}) {
-                for (float y = screen.y - gap - size.y; y >= gap; y -= 4) {
-                    const Rect area{x, y, size.x, size.y};
-                    if (!inView(area)) {
-                        continue;
-                    }
-                    const Place here{
-                        width, height, letters, x, y, covered(grown(area)), std::abs(y + size.y - seen.YMax()) + aside};
-                    if (!best || here.covered < best->covered ||
-                        (here.covered == best->covered && here.away < best->away)) {
-                        best = here;
-                    }
+        // Under the middle of where the toast was, its top where that one's was.
+        const Vector2 wanted{seen.Center().x - size.x / 2, seen.YMax() - size.y};
+        const std::vector<float> xs = Stops(wanted.x, gap, screen.x - gap - size.x, size.x, gap, across);
+        const std::vector<float> ys = Stops(wanted.y, gap, screen.y - gap - size.y, size.y, gap, upwards);
+        for (const float x : xs) {
+            for (const float y : ys) {
+                const Place here{width,
+                                 height,
+                                 letters,
+                                 x,
+                                 y,
+                                 Covered(grown({x, y, size.x, size.y}), marks),
+                                 std::abs(x - wanted.x) + std::abs(y - wanted.y)};
+                if (!best || here.covered < best->covered ||
+                    (here.covered == best->covered && here.away < best->away)) {
+                    best = here;
                 }
             }
         }

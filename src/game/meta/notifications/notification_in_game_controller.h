@@ -62,7 +62,8 @@ private:
     /// else just under it.
     void KeepClearOfTitle();
     /// Where that place would cover what the screen marks to keep clear, at the nearest place that covers none of it,
-    /// as wide as one is found, a narrower toast taking more lines; where none is, where it stands.
+    /// as wide as one is found, a narrower toast taking more lines, and as tall as its text; where none is, at the
+    /// place that covers the least.
     void KeepClearOfMarks();
     /// The window on top whose title the toast was placed for, while it is in view.
     Velder::Ref<Tessaro::GUIControl::StackNode> TopWindow() const;

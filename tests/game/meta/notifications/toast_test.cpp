@@ -5,7 +5,11 @@
 #include "game/meta/notifications/game_notification_manager.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
+#include "game/meta/notifications/toast_keep_clear.h"
 #include "host/notifications/notifications.h"
+#include "support/screen_extent.h"
+
+#include <fmt/core.h>
 
 using namespace Velder;
 
@@ -42,6 +46,62 @@ TEST_F(ToastTest, ALongTextStaysInViewLongEnoughToBeRead) {
                                               "The server keeps it while you are online.");
     EXPECT_GT(longWhole, 4.3f);
     EXPECT_LT(longThere, 5.6f);
+}
+
+// Where a screen's marks leave a toast one clear room, away from the screen's middle and only just as wide as the toast
+// with its margins, the toast stands in it, at its widest that fits; where no width fits, it is the narrowest.
+TEST_F(ToastTest, AToastTakesTheOneClearRoomThatTheMarksLeaveHoweverTightAndWhereverItLies) {
+    const Ref<PlayerManager> hub = Hub(R"({"resources": {"c": 500}})");
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    const Ref<VelderEntity> canvas = Spawn("Canvas: { renderMode: ScreenSpaceOverlay }");
+    // Marks over the whole screen but for `room`, in pixels from the bottom left.
+    const auto leave = [&](const Rect& room) {
+        for (const Ref<Transform>& mark : canvas->GetTransform()->Children()) {
+            DestroyImmediate(mark->Entity());
+        }
+        const Vector2 screen = Screen::Size();
+        for (const Rect& mark :
+             {Rect{0, 0, room.x, screen.y}, Rect{room.XMax(), 0, screen.x - room.XMax(), screen.y},
+              Rect{room.x, 0, room.width, room.y}, Rect{room.x, room.YMax(), room.width, screen.y - room.YMax()}}) {
+            const Ref<VelderEntity> entity = Spawn(fmt::format(
+                "{{ RectTransform: {{ anchor: bottomLeft, pivot: bottomLeft, position: [{}, {}], size: [{}, {}] }} }}",
+                mark.x, mark.y, mark.width, mark.height));
+            entity->AddComponent<ToastKeepClear>();
+            entity->GetTransform()->SetParent(canvas->GetTransform(), false);
+        }
+    };
+    const std::string text = "These parents can't breed yet: both must be yours and strong enough.";
+    const auto show = [&] {
+        hub->NotificationInGameManager->ClearNotifications();
+        hub->NotificationInGameManager->ShowNotification(text);
+        RunSeconds(0.5f);
+        EXPECT_EQ(toasts->ChildCount(), 1);
+        return Testing::DrawnUiArea(toasts->Child(0)->Entity());
+    };
+    // A tall room right of the middle, a little wider than the narrowest toast; the toast stands at its left,
+    // its margin from the mark there.
+    const Rect tall{913.3f, 37.1f, 260, 640};
+    leave(tall);
+    const Rect first = show();
+    ASSERT_TRUE(first.x > tall.x && first.XMax() < tall.XMax()) << first.x << " to " << first.XMax();
+    const float margin = first.x - tall.x;
+    ASSERT_GT(margin, 0);
+    // Then a room half a pixel wider than that toast and its margins, and a few pixels taller, elsewhere.
+    const Rect tight{171.7f, 203.9f, first.width + 2 * margin + 0.5f, first.height + 2 * margin + 3};
+    leave(tight);
+    const Rect second = show();
+    EXPECT_NEAR(second.width, first.width, 0.01f);
+    EXPECT_TRUE(second.x >= tight.x + margin - 0.01f && second.XMax() <= tight.XMax() - margin + 0.01f &&
+                second.y >= tight.y + margin - 0.01f && second.YMax() <= tight.YMax() - margin + 0.01f)
+        << second.x << "," << second.y << " to " << second.XMax() << "," << second.YMax();
+    // A room a pixel too narrow for it: the toast covers the least that it can, there at its narrowest.
+    const Rect narrow{tight.x, tight.y, tight.width - 1, tight.height};
+    leave(narrow);
+    const Rect third = show();
+    EXPECT_NEAR(third.width, first.width, 0.01f);
+    EXPECT_TRUE(third.x >= narrow.x && third.XMax() <= narrow.XMax() && third.y >= narrow.y &&
+                third.YMax() <= narrow.YMax())
+        << third.x << "," << third.y << " to " << third.XMax() << "," << third.YMax();
 }
 
 // With every life there, going to the background leaves only the four reminders to come back, after one, two, five

@@ -1,0 +1,90 @@
+#include "engine/render/screen.h"
+#include "framework/core/dependency/services.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/notifications/notification_in_game_manager.h"
+#include "game/meta/text/localization_keys.h"
+#include "game/meta/text/zarn_text_utils.h"
+#include "launcher/driver/game_driver.h"
+
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+using namespace Velder;
+
+namespace {
+
+/// The shapes of screen that a player meets: across, wider, widest, 4:3, square, upright phones and an upright tablet.
+constexpr std::array<std::pair<int, int>, 9> kShapes{{{1280, 720},
+                                                      {2560, 1080},
+                                                      {3840, 1080},
+                                                      {1024, 768},
+                                                      {900, 900},
+                                                      {720, 1280},
+                                                      {600, 1000},
+                                                      {1080, 2340},
+                                                      {1536, 2048}}};
+
+/// The game, started once for this program (it starts once in a process), on the breeding screen of Ember and Sprout:
+/// Magma's page proposes them, and Sprout is not the player's, so no child can come of them.
+GameDriver& TheBreedingScreen() {
+    static const std::unique_ptr<GameDriver> game = [] {
+        const std::filesystem::path player =
+            std::filesystem::temp_directory_path() / ("zarn_breeding_player_" + std::to_string(::getpid()) + ".json");
+        std::ofstream(player)
+            << R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
+ "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
+             {"id": 7, "level": 2, "feed_step": 0}],
+ "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "legal_version": 0, "core_islands": [1, 2],
+ "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+               {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
+               {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31}]})";
+        LaunchOptions options;
+        options.variant = "dragons";
+        options.playerFile = player.string();
+        auto driver = std::make_unique<GameDriver>(options);
+        driver->Tap("Accept");
+        driver->Wait("NewsPopup/Frame/Close");
+        driver->Tap("NewsPopup/Frame/Close");
+        driver->Wait("BattleButton");
+        driver->Run(3);
+        driver->Tap("DragonButton");
+        driver->Run(1.5f);
+        driver->Tap("dragon_view_8");
+        driver->Run(1.5f);
+        driver->Tap("Panel/ParentsNotFound/Breed");
+        driver->Run(2);
+        driver->Wait("BreedingFront/Breeding/Breed");
+        std::filesystem::remove(player);
+        return driver;
+    }();
+    return *game;
+}
+
+/// The notice that a pair cannot breed, as it comes up over the breeding screen at each shape of screen: its place
+/// under the top covers the screen's title or columns, and it looks for the nearest place that covers nothing.
+void BreedingNoticePlacement(benchmark::State& state) {
+    GameDriver& game = TheBreedingScreen();
+    const auto [width, height] = kShapes[static_cast<std::size_t>(state.range(0))];
+    Screen::SetResolution(width, height);
+    game.Run(1);
+    const Ref<PlayerManager> hub = Tessaro::Dependency::Services::Resolve<PlayerManager>();
+    const std::string text = ZarnTextUtils::GetText(LocalizationKeys::kBreedNoParentsNotificationKey);
+    for (auto _ : state) {
+        state.PauseTiming();
+        hub->NotificationInGameManager->ClearNotifications();
+        game.RunFrame();
+        state.ResumeTiming();
+        hub->NotificationInGameManager->ShowNotification(text);
+    }
+    hub->NotificationInGameManager->ClearNotifications();
+    state.SetLabel(std::to_string(width) + "x" + std::to_string(height));
+}
+BENCHMARK(BreedingNoticePlacement)->DenseRange(0, static_cast<int>(kShapes.size()) - 1)->Unit(benchmark::kMillisecond);
+
+} // namespace
