@@ -101,11 +101,6 @@ private:
                                              std::min(static_cast<float>(endRow * kSide), _size.y)});
     }
 
-    static Rect Joined(const Rect& a, const Rect& b) {
-        return Rect::MinMax({std::min(a.x, b.x), std::min(a.y, b.y)},
-                            {std::max(a.XMax(), b.XMax()), std::max(a.YMax(), b.YMax())});
-    }
-
     static float AreaOf(const Rect& rect) { return rect.width * rect.height; }
 
     /// Joins the two whose joining adds the fewest pixels that neither holds.
@@ -116,7 +111,7 @@ private:
         for (std::size_t first = 0; first < rects.size(); ++first) {
             for (std::size_t second = first + 1; second < rects.size(); ++second) {
                 const float growth =
-                    AreaOf(Joined(rects[first], rects[second])) - AreaOf(rects[first]) - AreaOf(rects[second]);
+                    AreaOf(rects[first].Union(rects[second])) - AreaOf(rects[first]) - AreaOf(rects[second]);
                 if (growth < bestGrowth) {
                     bestGrowth = growth;
                     bestFirst = first;
@@ -124,7 +119,7 @@ private:
                 }
             }
         }
-        rects[bestFirst] = Joined(rects[bestFirst], rects[bestSecond]);
+        rects[bestFirst] = rects[bestFirst].Union(rects[bestSecond]);
         rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(bestSecond));
     }
 

@@ -74,6 +74,31 @@ TEST(Geometry, RaysHitOnlyWhatLiesAhead) {
     EXPECT_FLOAT_EQ(AnimationCurve::Linear(1, 2, 3, 6).Evaluate(1.5f), 3);
 }
 
+TEST(Geometry, AUnionHoldsBothAndTakesEachFromItsCornerToTheFarOne) {
+    struct Case {
+        Rect a;
+        Rect b;
+        Rect both;
+    };
+    const Case cases[] = {
+        {{0, 0, 1, 1}, {2, 3, 1, 1}, {0, 0, 3, 4}},    // apart
+        {{0, 0, 4, 4}, {1, 1, 1, 2}, {0, 0, 4, 4}},    // one inside the other
+        {{0, 0, 1, 1}, {1, 0, 1, 1}, {0, 0, 2, 1}},    // touching
+        {{-1, 2, 2, 1}, {-1, 2, 2, 1}, {-1, 2, 2, 1}}, // the same
+        // With no area it still counts where it lies: a union that starts from nothing skips it by hand.
+        {{0, 0, 1, 1}, {5, 5, 0, 0}, {0, 0, 5, 5}},
+        {{}, {2, 2, 1, 1}, {0, 0, 3, 3}},
+        {{1, 1, 0, 2}, {3, 0, 0, 0}, {1, 0, 2, 3}},
+        // A negative size runs from its corner back: (3, 3) stretches only the lower corner, (1, 1) only the upper.
+        {{3, 3, -2, -2}, {0, 0, 1, 1}, {0, 0, 1, 1}},
+        {{3, 3, -2, -2}, {4, 4, 1, 1}, {3, 3, 2, 2}},
+    };
+    for (const auto& [a, b, both] : cases) {
+        EXPECT_EQ(a.Union(b), both);
+        EXPECT_EQ(b.Union(a), both);
+    }
+}
+
 TEST(Random, RepeatsWithItsSeedAndExcludesTheTopOfIntegerRanges) {
     const auto draw = [] {
         Random::Seed(5);

@@ -20,6 +20,10 @@ Rect Rect::Intersection(const Rect& other) const {
     return MinMax(min, Vector2::Max(min, Vector2::Min(Max(), other.Max())));
 }
 
+Rect Rect::Union(const Rect& other) const {
+    return MinMax(Vector2::Min(Min(), other.Min()), Vector2::Max(Max(), other.Max()));
+}
+
 bool Bounds::Contains(Vector3 point) const {
     return Intersects({point, Vector3::Zero});
 }

@@ -27,6 +27,9 @@ struct Rect {
     bool Overlaps(const Rect& other) const;
     /// Has no area when the two do not overlap.
     Rect Intersection(const Rect& other) const;
+    /// The smallest rectangle holding both, each taken from its corner to the far one as they stand: one with no
+    /// area still stretches it to where it lies, so a union that starts from nothing starts from its first part.
+    Rect Union(const Rect& other) const;
     bool operator==(const Rect&) const = default;
 };
 

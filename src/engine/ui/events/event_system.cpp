@@ -241,7 +241,7 @@ void EventSystem::HoldPresses(const RectTransform& closed, float seconds) {
     // A close button often stands out over its frame's corner.
     for (const Ref<RectTransform>& part : closed.Entity()->GetComponentsInChildren<RectTransform>()) {
         const Rect rect = RectTransformUtility::ScreenRect(*part);
-        area = Rect::MinMax(Vector2::Min(area.Min(), rect.Min()), Vector2::Max(area.Max(), rect.Max()));
+        area = area.Union(rect);
     }
     HoldPresses(area, seconds);
 }

@@ -112,12 +112,8 @@ std::vector<Rect> HUDTileMap::PartsOnScreen() const {
         for (const Ref<Transform>& counter : _resourceBar->GetTransform()->Children()) {
             Rect drawn;
             for (const Ref<Graphic>& part : counter->Entity()->GetComponentsInChildren<Graphic>()) {
-                if (const Rect area = RectTransformUtility::ScreenRect(*part->GetRectTransform()); drawn.width <= 0) {
-                    drawn = area;
-                } else {
-                    drawn = Rect::MinMax({std::min(drawn.x, area.x), std::min(drawn.y, area.y)},
-                                         {std::max(drawn.XMax(), area.XMax()), std::max(drawn.YMax(), area.YMax())});
-                }
+                const Rect area = RectTransformUtility::ScreenRect(*part->GetRectTransform());
+                drawn = drawn.width <= 0 ? area : drawn.Union(area);
             }
             if (drawn.width > 0) {
                 shown.push_back(drawn);

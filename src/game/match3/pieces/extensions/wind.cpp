@@ -80,7 +80,7 @@ void Wind::KeepToTheTray() {
     for (const auto& [cell, slot] : Slot::all) {
         const Vector3 centre = slot->GetTransform()->Position();
         const Rect area{centre.x - half, centre.y - half, 2 * half, 2 * half};
-        tray = tray ? Rect::MinMax(Vector2::Min(tray->Min(), area.Min()), Vector2::Max(tray->Max(), area.Max())) : area;
+        tray = tray ? tray->Union(area) : area;
     }
     for (const auto& [follower, particles] : _fxSplineDic) {
         if (particles) {

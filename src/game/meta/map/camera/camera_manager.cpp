@@ -685,8 +685,7 @@ bool CameraManager::ShowsAnIslandCut(const std::vector<Bounds>& islands) const {
         for (const Vector3& corner : BoxCorners(island)) {
             const Vector3 at = camera->WorldToScreenPoint(corner);
             const Vector2 dot{at.x, at.y};
-            shown = shown ? Rect::MinMax(Vector2::Min(shown->Min(), dot), Vector2::Max(shown->Max(), dot))
-                          : Rect::MinMax(dot, dot);
+            shown = shown ? shown->Union(Rect::MinMax(dot, dot)) : Rect::MinMax(dot, dot);
         }
         if (!shown || shown->XMax() <= 0 || shown->x >= screen.x || shown->YMax() <= 0 || shown->y >= screen.y) {
             continue;

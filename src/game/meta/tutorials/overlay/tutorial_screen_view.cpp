@@ -693,8 +693,7 @@ std::vector<Rect> TutorialScreenView::MentorParts() const {
     }
     if (const Ref<RectTransform> below = BelowTheBust(); below && picture && !parts.empty()) {
         const Rect rest = RectTransformUtility::ScreenRect(*below);
-        parts.front() =
-            Rect::MinMax(Vector2::Min(parts.front().Min(), rest.Min()), Vector2::Max(parts.front().Max(), rest.Max()));
+        parts.front() = parts.front().Union(rest);
     }
     return parts;
 }
@@ -955,8 +954,7 @@ bool TutorialScreenView::PlaceMentorNearTheSubject(Vector2 viewport) {
     const auto together = [this] {
         Rect all{};
         for (const Rect& part : MentorParts()) {
-            all = all.width > 0 ? Rect::MinMax(Vector2::Min(all.Min(), part.Min()), Vector2::Max(all.Max(), part.Max()))
-                                : part;
+            all = all.width > 0 ? all.Union(part) : part;
         }
         return all;
     };
