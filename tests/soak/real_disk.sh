@@ -158,6 +158,8 @@ first_starts() {
 echo "The dragons map and a cutscene on a full disk, the local server's database elsewhere"
 first_starts "$work/full" full
 before_keeper=$(progress "$work/full/keeper")
+# A device whose token is lost, both its copies, must keep a new one before it can log in.
+cp -a "$work/full/keeper" "$work/full/lost-token" && rm "$work/full/lost-token/keystore/attributes/"*ClientToken*
 dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
 digests "$work/full" > "$work/before"
 "$playtest" --data-dir "$work/full/keeper" <<< "$look
@@ -172,8 +174,16 @@ check 'grep -q "^played" "$work/story.out" && grep -q "^i01_lamp$" "$work/story.
     "the first mission's cutscene played to its end, the camp lit"
 check 'only_unsaved "$work/keeper.out" "No space left on device" && only_unsaved "$work/story.out" "No space left on device"' \
     "every error says that progress or settings could not be saved, and why"
+"$playtest" --data-dir "$work/full/lost-token" <<< "wait DialogButton0
+tree" > "$work/lost-token.out" 2>&1
+check 'grep -q "Message \"This device cannot keep your account: its storage is full or locked. Free some space, then retry." "$work/lost-token.out" &&
+    ! grep -q "^\[Exception\]" "$work/lost-token.out"' "a lost token that cannot be kept stops the login with what to do"
 check 'digests "$work/full" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
 rm "$work/full/filler"
+"$playtest" --data-dir "$work/full/lost-token" <<< "wait DialogButton0
+tree" > "$work/lost-token.out" 2>&1
+check 'grep -q "Title \"Account problem\"" "$work/lost-token.out"' \
+    "with room, the new token is kept and the server, which knows only the lost one, refuses it"
 "$playtest" --data-dir "$work/full/keeper" <<< "$look" > "$work/room.out" 2>&1
 "$playtest" --data-dir "$work/full/story" <<< "$look" >> "$work/room.out" 2>&1
 check '[ "$(progress "$work/full/keeper")" = "$keeper_played" ]' \

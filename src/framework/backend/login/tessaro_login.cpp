@@ -33,6 +33,16 @@ constexpr const char* StandInBaseUrl = "http://localhost/";
 constexpr const char* SupportLinkHost = "load-external-user";
 constexpr double BytesPerKilobyte = 1024;
 
+/// A login whose identity the device cannot keep, told to the player as what to mend; a retry once it is mended
+/// goes on.
+Error IdentityNotKept(const std::string& reason) {
+    Error error("The device cannot keep the identity that the login sends. " + reason);
+    error.ClientMsg = "This device cannot keep your account: its storage is full or locked. Free some space, then "
+                      "retry.";
+    error.ClientLocalize = "gameloading.identity_not_kept_message";
+    return error;
+}
+
 } // namespace
 
 TessaroLogin::TessaroLogin(Ref<IHttpClient> client, LoginConfig config)
@@ -102,11 +112,13 @@ void TessaroLogin::Attempt(const ErrorDelegate& callback, int lastErrorCode) {
     _links->ClearPendingConfirms();
     if (const Error exhausted = CheckRetryBudgets(lastErrorCode); exhausted.HasError()) {
         Finish(exhausted, callback);
-    } else if (HasBackend()) {
-        SendLoginRequest(callback);
-    } else {
+    } else if (!HasBackend()) {
         LoginUtils::AnnounceEmptyUser(*this);
         Finish({}, callback);
+    } else if (const std::optional<std::string> refused = _identity.Keep()) {
+        Finish(_errors->Notify(ErrorType::Login, IdentityNotKept(*refused)), callback);
+    } else {
+        SendLoginRequest(callback);
     }
 }
 

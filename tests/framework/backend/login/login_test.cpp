@@ -89,6 +89,56 @@ TEST_F(LoginTest, AStoreThatRefusesWritesStillLogsInTheIdentityThatItHolds) {
     EXPECT_EQ(Stored(RegisteredKey), "True");
 }
 
+// A device that cannot keep the identity that a login would send fails the login with a message that says so, and
+// the backend makes no account for it; once the store takes it, a retry logs in with the id and the token that the
+// next run knows. A registered player whose token is lost meets the backend's refusal then, as with room.
+TEST_F(LoginTest, AnIdentityThatTheStoreRefusesIsNeverSentAndARetryWithRoomSendsTheOneKept) {
+    struct Case {
+        const char* name;
+        std::vector<const char*> lost;
+    };
+    for (const Case& lost : {Case{"new_device_", {}}, Case{"lost_token_", {"TessaroLoginClientToken"}},
+                             Case{"new_id_", {UserIdKey, RegisteredKey}}}) {
+        SCOPED_TRACE(lost.name);
+        storage = Make<PlayerPrefsAttrStorage>(lost.name);
+        StartGame();
+        if (!lost.lost.empty()) {
+            ASSERT_FALSE(LogIn().HasError());
+            for (const char* key : lost.lost) {
+                storage->Remove(key);
+            }
+            StartGame();
+        }
+        const std::size_t sent = Logins().size();
+        const auto refusing = Make<RefusingStorage>(storage);
+        login->SetStorage(refusing);
+        refusing->refuse = true;
+        errors.clear();
+
+        const Base::Error refused = LogIn();
+        EXPECT_EQ(Logins().size(), sent);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors.front().type, ErrorType::Login);
+        EXPECT_EQ(refused.ClientMsg, "This device cannot keep your account: its storage is full or locked. Free some "
+                                     "space, then retry.");
+        EXPECT_NE(refused.Msg.find("Is a directory"), std::string::npos) << refused.Msg;
+
+        refusing->refuse = false;
+        const Base::Error retried = LogIn();
+        ASSERT_EQ(Logins().size(), sent + 1);
+        EXPECT_EQ(Logins().back().Form("security_token"), Stored("TessaroLoginClientToken"));
+        EXPECT_EQ(std::to_string(Logins().back().userId), Stored(UserIdKey));
+        if (lost.name == std::string("lost_token_")) {
+            EXPECT_EQ(errors.back().type, ErrorType::InvalidSecurityToken);
+            continue;
+        }
+        EXPECT_FALSE(retried.HasError()) << retried.ToString();
+        StartGame();
+        EXPECT_FALSE(LogIn().HasError());
+        EXPECT_EQ(Logins().back().userId, Logins()[sent].userId);
+    }
+}
+
 // The token opens the player's account, so the player preferences, which anyone who copies the game's files can read,
 // never hold it, nor keep the copy that an older version left there; the player logs in as before all the same.
 TEST_F(LoginTest, TheTokenStaysOutOfThePreferencesAndTheSamePlayerLogsInAfterARestart) {

@@ -22,7 +22,12 @@ void LoginIdentity::SetStorage(Weak<IAttrStorage> storage) {
 
 std::uint64_t LoginIdentity::UserId() {
     if (KnownUserId() == 0) {
-        StoreUserId(Utils::RandomUtils::GenerateUserId(), false);
+        // A new id, as a new token, is held once stored: a storage that refuses it leaves none, and the next read
+        // makes one and tries again.
+        const std::uint64_t id = Utils::RandomUtils::GenerateUserId();
+        SetHasRegistered(false);
+        Store(UserIdStorageKey, Make<AttrString>(std::to_string(id)));
+        _userId = id;
     }
     return KnownUserId();
 }
@@ -40,14 +45,12 @@ std::uint64_t LoginIdentity::KnownUserId() {
 }
 
 void LoginIdentity::SetUserId(std::uint64_t id) {
-    if (ImpersonatedUserId == 0) {
-        StoreUserId(id, id != 0);
+    if (ImpersonatedUserId != 0) {
+        return;
     }
-}
-
-void LoginIdentity::StoreUserId(std::uint64_t id, bool registered) {
+    // The backend has named the user, whom the rest of this run plays as even if the storage refuses the id.
     _userId = id;
-    SetHasRegistered(registered);
+    SetHasRegistered(id != 0);
     Store(UserIdStorageKey, Make<AttrString>(std::to_string(id)));
 }
 
@@ -75,14 +78,24 @@ std::string LoginIdentity::SecurityToken() {
 }
 
 void LoginIdentity::SetSecurityToken(const std::optional<std::string>& token) {
-    _securityToken = token.value_or("");
-    if (!_storage) {
-        return;
-    }
-    if (token) {
+    // Held before it is stored, a token that the storage refused would be sent all the same by every later login of
+    // this run, and the next run, which knows only the stored one, could no longer open the account.
+    if (_storage && token) {
         _storage->Save(SecurityTokenStorageKey, Make<AttrString>(*token));
-    } else {
+    } else if (_storage) {
         _storage->Remove(SecurityTokenStorageKey);
+    }
+    _securityToken = token.value_or("");
+}
+
+std::optional<std::string> LoginIdentity::Keep() {
+    // Each platform's storage refuses in its own way: a file that takes no write, or the key store's bridge.
+    try {
+        UserId();
+        SecurityToken();
+        return std::nullopt;
+    } catch (const std::exception& refused) {
+        return refused.what();
     }
 }
 

@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 
 #include <optional>
+#include <string>
 
 namespace Tessaro::Attributes {
 class Attr;
@@ -28,8 +29,13 @@ public:
     void ClearUser();
 
     std::string SecurityToken();
-    /// None removes the stored token.
+    /// None removes the stored token. The token is held once stored, never before.
     void SetSecurityToken(const std::optional<std::string>& token);
+
+    /// Makes and stores the id and the token where there are none yet, as a login needs them. Gives none once both
+    /// are kept, or else why the storage refused them: a login with an identity that the device loses would make the
+    /// backend keep the player's progress for an account that no later start can open.
+    std::optional<std::string> Keep();
 
     /// Whether the backend has ever accepted this identity.
     bool HasRegistered();
@@ -47,7 +53,6 @@ private:
     void Store(const char* key, const Velder::Ref<Attributes::Attr>& value);
     /// None when the key is missing or cannot be read.
     Velder::Ref<Attributes::Attr> TryLoad(const char* key) const;
-    void StoreUserId(std::uint64_t id, bool registered);
 
     Velder::Weak<Attributes::IAttrStorage> _storage;
     std::uint64_t _userId = 0;
