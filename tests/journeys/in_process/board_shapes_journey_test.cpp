@@ -251,8 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Shapes, TallPhoneJourney,
 
 namespace {
 
-/// The part of the window that the level's backdrop leaves bare, as a text, or nothing.
-std::string WhereTheBackdropLeavesTheWindowBare() {
+/// Where the level's backdrop leaves the window bare, or crops more of its picture than the window's shape forces:
+/// the least backdrop that covers the window reaches its edges along one axis. As a text, or nothing.
+std::string WhereTheBackdropMissesTheWindow() {
     const Ref<VelderEntity> backdrop = VelderEntity::Find("MapBg");
     if (!backdrop) {
         return "no backdrop";
@@ -263,25 +264,29 @@ std::string WhereTheBackdropLeavesTheWindowBare() {
     const Vector2 screen = Screen::Size();
     const bool whole =
         covered.x <= 1 && covered.y <= 1 && covered.XMax() >= screen.x - 1 && covered.YMax() >= screen.y - 1;
-    return whole ? "" : "the backdrop covers only " + Describe(covered);
+    if (!whole) {
+        return "the backdrop covers only " + Describe(covered);
+    }
+    const bool fitted = covered.width <= screen.x + 2 || covered.height <= screen.y + 2;
+    return fitted ? "" : "the backdrop stands past the window at every edge, at " + Describe(covered);
 }
 
 } // namespace
 
-// The level's backdrop covers the whole window in every shape that it is dragged to during a level, and keeps its own
-// size where that covers it: its picture, drawn at one size for 16:9, would leave black bands at the sides of a 32:9
-// monitor and above and below a window much taller than a phone.
-TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWholeWindowInEveryShape) {
+// The level's backdrop covers the whole window in every shape that it is dragged to during a level, at the least size
+// that does: a 16:9 window shows its whole picture, with the trees that frame it and the island in its sky, and any
+// other shape loses only what stands past two of its edges. Drawn at one size for 16:9 it would leave black bands at
+// the sides of a 32:9 monitor and above and below a window much taller than a phone; grown only, never shrunk, it
+// showed the middle of its picture in every shape.
+TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWholeWindowAndCropsOnlyWhatItsShapeForces) {
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
     game.Tap("Accept");
     game.Run(1);
     game.Tap("BattleButton");
     game.Tap("LevelStartPopup/Play");
     game.Run(5);
-    const Ref<VelderEntity> backdrop = VelderEntity::Find("MapBg");
-    ASSERT_TRUE(backdrop);
-    const Vector3 ownScale = backdrop->GetTransform()->LocalScale();
-    EXPECT_EQ(WhereTheBackdropLeavesTheWindowBare(), "") << "at the start, 1280x720";
+    ASSERT_TRUE(VelderEntity::Find("MapBg"));
+    EXPECT_EQ(WhereTheBackdropMissesTheWindow(), "") << "at the start, 1280x720";
     for (const auto [width, height] : {std::pair{3840, 1080},
                                        {3000, 600},
                                        {360, 1600},
@@ -289,12 +294,13 @@ TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWholeWindowInEveryShape) {
                                        {1024, 768},
                                        {2560, 1080},
                                        {1080, 2400},
+                                       {1536, 2048},
+                                       {900, 900},
                                        {1280, 720}}) {
         Screen::SetResolution(width, height);
         game.Run(0.5f);
-        EXPECT_EQ(WhereTheBackdropLeavesTheWindowBare(), "") << "at " << width << "x" << height;
+        EXPECT_EQ(WhereTheBackdropMissesTheWindow(), "") << "at " << width << "x" << height;
     }
-    EXPECT_EQ(backdrop->GetTransform()->LocalScale(), ownScale) << "back across, the backdrop has its own size again";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -41,7 +41,9 @@ void AdaptCameraSize::Adapt() {
     }
 }
 
-void CoverCameraView::Describe(TypeBuilder<CoverCameraView>& type) {}
+void CoverCameraView::Describe(TypeBuilder<CoverCameraView>& type) {
+    type.Field("fitExactly", &CoverCameraView::fitExactly);
+}
 VELDER_REGISTER(CoverCameraView);
 
 void CoverCameraView::LateUpdate() {
@@ -62,7 +64,8 @@ void CoverCameraView::LateUpdate() {
     if (covered.x <= 0 || covered.y <= 0) {
         return;
     }
-    const float factor = std::max({1.f, view.x / covered.x, view.y / covered.y});
+    const float least = std::max(view.x / covered.x, view.y / covered.y);
+    const float factor = fitExactly ? least : std::max(1.f, least);
     transform->SetLocalScale(*_ownScale * factor);
 }
 

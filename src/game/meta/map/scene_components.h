@@ -26,10 +26,14 @@ private:
 };
 
 /// Keeps a backdrop's sprite over the whole view of the camera above it: at its own scale where that covers the view,
-/// and larger where a screen wider or taller than the picture would show past its edges.
+/// and larger where a screen wider or taller than the picture would show past its edges. A backdrop that fits exactly
+/// is also made smaller, to the least size that covers the view, so that it shows as much of its picture as the
+/// screen's shape allows.
 class CoverCameraView final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<CoverCameraView>& type);
+
+    bool fitExactly = false;
 
 private:
     void LateUpdate() override;

@@ -1,5 +1,6 @@
 #include "engine/assets/resources.h"
 #include "engine/render/camera.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
@@ -83,6 +84,40 @@ TEST_F(MapHelpersTest, AnAdaptedCameraIsAlwaysTheSameNumberOfUnitsWide) {
         Screen::SetResolution(width, height);
         RunFrames(1);
         EXPECT_FLOAT_EQ(camera->orthographicSize * 2 * camera->Aspect(), 1000);
+    }
+}
+
+// A backdrop covers the camera's whole view in every shape. One that fits exactly has the least size that does, its
+// picture reaching the view's edges along one axis; the map's sky keeps at least its own size, so that its islands
+// stand on the same clouds whatever the shape.
+TEST_F(MapHelpersTest, ABackdropCoversTheCamerasViewAndOneThatFitsExactlyCropsOnlyWhatTheShapeForces) {
+    for (const bool exactly : {true, false}) {
+        const Ref<VelderEntity> view = Spawn(std::string(R"(
+Camera: { orthographic: true, orthographicSize: 5 }
+children:
+  Backdrop:
+    SpriteRenderer: { sprite: Backgrounds/level_meadow, size: [32, 18] }
+    CoverCameraView: { fitExactly: )") + (exactly ? "true" : "false") +
+                                             " }\n");
+        const auto picture = view->GetTransform()->Find("Backdrop")->GetComponent<SpriteRenderer>();
+        for (const auto& [width, height] : {std::pair{1280, 720},
+                                            {3840, 1080},
+                                            {2560, 1080},
+                                            {1024, 768},
+                                            {720, 1280},
+                                            {1536, 2048},
+                                            {4000, 400},
+                                            {300, 3000}}) {
+            Screen::SetResolution(width, height);
+            RunFrames(1);
+            const Vector2 seen{10.f * width / height, 10};
+            const float least = std::max(seen.x / 32, seen.y / 18);
+            const float scale = exactly ? least : std::max(1.f, least);
+            const Vector3 drawn = picture->WorldBounds().size;
+            const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+            EXPECT_NEAR(drawn.x, 32 * scale, 1e-3) << shape << (exactly ? ", fitted exactly" : "");
+            EXPECT_NEAR(drawn.y, 18 * scale, 1e-3) << shape << (exactly ? ", fitted exactly" : "");
+        }
     }
 }
 
