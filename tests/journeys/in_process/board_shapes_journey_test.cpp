@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -271,14 +272,50 @@ std::string WhereTheBackdropMissesTheWindow() {
     return fitted ? "" : "the backdrop stands past the window at every edge, at " + Describe(covered);
 }
 
+/// The trees at the backdrop's sides and the island in its sky, with their places in its 16:9 picture of 1600x900
+/// pixels, from its top left.
+constexpr std::pair<const char*, Rect> kBackdropPieces[] = {{"MapBg/TreesLeft", {0, 405, 316, 460}},
+                                                            {"MapBg/TreesRight", {1322, 450, 278, 445}},
+                                                            {"MapBg/Island", {1327, 196, 146, 162}}};
+
+/// The backdrop's pieces that the window cuts, or that do not stand where the 16:9 picture has them when the window
+/// has that shape, as a text, or nothing.
+std::string WhereTheBackdropsPiecesMissTheirPlaces() {
+    const Vector2 screen = Screen::Size();
+    const bool acrossAt16To9 = std::abs(screen.x / screen.y - 16.f / 9) < 0.01f;
+    std::string missed;
+    for (const auto& [name, inThePicture] : kBackdropPieces) {
+        const Ref<VelderEntity> piece = Only(name);
+        if (!piece) {
+            missed += std::string(name) + " is missing; ";
+            continue;
+        }
+        Testing::Extent drawn{GameCamera::camera};
+        drawn.AddDrawn(piece);
+        const Rect area = drawn.Area();
+        if (area.x < -1 || area.y < -1 || area.XMax() > screen.x + 1 || area.YMax() > screen.y + 1) {
+            missed += std::string(name) + " is cut, at " + Describe(area) + "; ";
+        }
+        const float scale = screen.x / 1600;
+        const Rect expected{inThePicture.x * scale, screen.y - inThePicture.YMax() * scale, inThePicture.width * scale,
+                            inThePicture.height * scale};
+        const bool inPlace = std::abs(area.x - expected.x) <= 2 && std::abs(area.y - expected.y) <= 2 &&
+                             std::abs(area.width - expected.width) <= 2 && std::abs(area.height - expected.height) <= 2;
+        if (acrossAt16To9 && !inPlace) {
+            missed += std::string(name) + " stands at " + Describe(area) + ", not at " + Describe(expected) + "; ";
+        }
+    }
+    return missed;
+}
+
 } // namespace
 
 // The level's backdrop covers the whole window in every shape that it is dragged to during a level, at the least size
-// that does: a 16:9 window shows its whole picture, with the trees that frame it and the island in its sky, and any
-// other shape loses only what stands past two of its edges. Drawn at one size for 16:9 it would leave black bands at
-// the sides of a 32:9 monitor and above and below a window much taller than a phone; grown only, never shrunk, it
-// showed the middle of its picture in every shape.
-TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWholeWindowAndCropsOnlyWhatItsShapeForces) {
+// that does, and the trees that frame it and the island in its sky stand whole in every shape, where its picture has
+// them at 16:9. Drawn at one size for 16:9 it would leave black bands at the sides of a 32:9 monitor and above and
+// below a window much taller than a phone; grown only, never shrunk, it showed the middle of its picture in every
+// shape, without its trees, and cut its island at 21:9; one picture fitted whole would cut them at 4:3 and 32:9.
+TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWindowAndShowsItsTreesAndIslandWholeInEveryShape) {
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
     game.Tap("Accept");
     game.Run(1);
@@ -287,6 +324,7 @@ TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWholeWindowAndCropsOnlyWhatIt
     game.Run(5);
     ASSERT_TRUE(VelderEntity::Find("MapBg"));
     EXPECT_EQ(WhereTheBackdropMissesTheWindow(), "") << "at the start, 1280x720";
+    EXPECT_EQ(WhereTheBackdropsPiecesMissTheirPlaces(), "") << "at the start, 1280x720";
     for (const auto [width, height] : {std::pair{3840, 1080},
                                        {3000, 600},
                                        {360, 1600},
@@ -300,6 +338,7 @@ TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWholeWindowAndCropsOnlyWhatIt
         Screen::SetResolution(width, height);
         game.Run(0.5f);
         EXPECT_EQ(WhereTheBackdropMissesTheWindow(), "") << "at " << width << "x" << height;
+        EXPECT_EQ(WhereTheBackdropsPiecesMissTheirPlaces(), "") << "at " << width << "x" << height;
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -46,27 +46,60 @@ void CoverCameraView::Describe(TypeBuilder<CoverCameraView>& type) {
 }
 VELDER_REGISTER(CoverCameraView);
 
-void CoverCameraView::LateUpdate() {
+std::optional<CoverCameraView::Fitted> CoverCameraView::Fit() {
     const Ref<SpriteRenderer> sprite = GetComponent<SpriteRenderer>();
     const Ref<Camera> camera = GetTransform()->Parent() ? GetTransform()->Parent()->GetComponent<Camera>() : nullptr;
     if (!sprite || !camera || !camera->orthographic) {
-        return;
+        return std::nullopt;
     }
     const Ref<Transform> transform = GetTransform();
     if (!_ownScale) {
         _ownScale = transform->LocalScale();
     }
     if (_ownScale->x == 0) {
-        return;
+        return std::nullopt;
     }
     const Vector3 covered = sprite->WorldBounds().size / (transform->LocalScale().x / _ownScale->x);
     const Vector2 view{2 * camera->orthographicSize * camera->Aspect(), 2 * camera->orthographicSize};
     if (covered.x <= 0 || covered.y <= 0) {
-        return;
+        return std::nullopt;
     }
     const float least = std::max(view.x / covered.x, view.y / covered.y);
     const float factor = fitExactly ? least : std::max(1.f, least);
     transform->SetLocalScale(*_ownScale * factor);
+    return Fitted{view, covered.XY(), factor};
+}
+
+void BackdropPiece::Describe(TypeBuilder<BackdropPiece>& type) {
+    type.Field("corner", &BackdropPiece::corner);
+    type.Field("offset", &BackdropPiece::offset);
+    type.Field("narrowest", &BackdropPiece::narrowest);
+}
+VELDER_REGISTER(BackdropPiece);
+
+void BackdropPiece::LateUpdate() {
+    const Ref<Transform> parent = GetTransform()->Parent();
+    const Ref<CoverCameraView> backdrop = parent ? parent->GetComponent<CoverCameraView>() : nullptr;
+    // The backdrop is fitted first, so that a frame that changes the view's shape places the piece in the new one.
+    const std::optional<CoverCameraView::Fitted> fitted = backdrop ? backdrop->Fit() : std::nullopt;
+    if (!fitted || fitted->factor <= 0 || narrowest <= 0) {
+        return;
+    }
+    // How much larger than its own size the picture is drawn in a view as tall as it, or as wide as `narrowest` asks.
+    const float drawn = std::min(fitted->view.y, fitted->view.x / narrowest) / fitted->picture.y;
+    const Vector3 parentScale = parent->LocalScale();
+    const Vector3 parentPosition = parent->LocalPosition();
+    const Vector2 seenCorner{(corner.x - 0.5f) * fitted->view.x, (corner.y - 0.5f) * fitted->view.y};
+    const Ref<Transform> transform = GetTransform();
+    transform->SetLocalPosition({(seenCorner.x - parentPosition.x) / parentScale.x + offset.x * drawn / fitted->factor,
+                                 (seenCorner.y - parentPosition.y) / parentScale.y + offset.y * drawn / fitted->factor,
+                                 transform->LocalPosition().z});
+    transform->SetLocalScale(Vector3::One * (drawn / fitted->factor));
+    const Ref<SpriteRenderer> picture = GetComponent<SpriteRenderer>();
+    const Ref<SpriteRenderer> whole = parent->Entity()->GetComponent<SpriteRenderer>();
+    if (picture && whole) {
+        picture->SetAlpha(whole->Alpha());
+    }
 }
 
 void AlignToMovement::Describe(TypeBuilder<AlignToMovement>& type) {}

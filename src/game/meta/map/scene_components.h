@@ -33,12 +33,43 @@ class CoverCameraView final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<CoverCameraView>& type);
 
+    /// What a fitting found, in the camera's units: the view's size, the picture's size at its own scale, and the
+    /// factor by which its own scale was grown or shrunk.
+    struct Fitted {
+        Velder::Vector2 view;
+        Velder::Vector2 picture;
+        float factor = 1;
+    };
+
+    /// Fits the backdrop to the view now, as it does at the end of each frame; nothing while it has no sprite under
+    /// an orthographic camera.
+    std::optional<Fitted> Fit();
+
     bool fitExactly = false;
 
 private:
-    void LateUpdate() override;
+    void LateUpdate() override { Fit(); }
 
     std::optional<Velder::Vector3> _ownScale;
+};
+
+/// A piece of a fitted backdrop's picture, such as a tree that frames it at a side or an island in its sky, that
+/// stands at a corner of the camera's view rather than where the fitting puts the picture, so that no shape cuts it.
+/// Across it has the size and the place that a view as tall as the picture gives it: a 16:9 view shows the picture as
+/// drawn, a wider one the same pieces at its sides. A view narrower than `narrowest` shrinks it with its width, so that
+/// it keeps the share of the width that it has at that shape. It fades with the backdrop.
+class BackdropPiece final : public Velder::VelderBehaviour {
+public:
+    static void Describe(Velder::TypeBuilder<BackdropPiece>& type);
+
+    /// The corner of the view that its place is counted from: (0, 0) the lower left, (1, 1) the upper right.
+    Velder::Vector2 corner;
+    /// From that corner to the piece's pivot, in the backdrop's own units, as the picture is drawn at its own size.
+    Velder::Vector2 offset;
+    float narrowest = 4.f / 3;
+
+private:
+    void LateUpdate() override;
 };
 
 /// Turns its entity to face the way it moves.

@@ -121,6 +121,57 @@ children:
     }
 }
 
+// A backdrop's pieces stand at the corners of the view. Across they have the size and the place that a view as tall
+// as the picture gives them, so that at 16:9 they stand where the picture has them and a wider view shows them as
+// large at its sides; upright they shrink with the width, as 4:3 would have them. They fade with the backdrop.
+TEST_F(MapHelpersTest, ABackdropsPiecesStandAtTheViewsCornersAsTheWholePictureWouldHaveThem) {
+    const Ref<VelderEntity> view = Spawn(R"(
+Camera: { orthographic: true, orthographicSize: 4.5 }
+children:
+  Backdrop:
+    position: [0, 0, 30]
+    SpriteRenderer: { sprite: Backgrounds/level_meadow, size: [64, 18] }
+    CoverCameraView: { fitExactly: true }
+    children:
+      Tree:
+        SpriteRenderer: { sprite: Backgrounds/level_meadow_left, size: [4, 6] }
+        BackdropPiece: { corner: [0, 0], offset: [2, 3] }
+      Island:
+        SpriteRenderer: { sprite: Backgrounds/level_meadow_island, size: [2, 2] }
+        BackdropPiece: { corner: [1, 1], offset: [-4, -5] }
+)");
+    const auto piece = [&](const char* name) {
+        return view->GetTransform()->Find("Backdrop/" + std::string(name))->GetComponent<SpriteRenderer>();
+    };
+    // The view is 9 units tall, half the picture's height: a piece is drawn at half its size, half as far in.
+    struct Case {
+        std::pair<int, int> shape;
+        float drawn;
+    };
+    for (const auto& [shape, drawn] : {Case{{1280, 720}, 0.5f},
+                                       {{3840, 1080}, 0.5f},
+                                       {{1024, 768}, 0.5f},
+                                       {{900, 900}, 0.375f},
+                                       {{720, 1280}, 0.5f * 0.75f * 720 / 1280}}) {
+        Screen::SetResolution(shape.first, shape.second);
+        RunFrames(1);
+        const float width = 9.f * shape.first / shape.second;
+        const std::string named = std::to_string(shape.first) + "x" + std::to_string(shape.second);
+        const Bounds tree = piece("Tree")->WorldBounds();
+        EXPECT_NEAR(tree.Min().x, -width / 2, 1e-3) << named << ": the tree stands at the left edge";
+        EXPECT_NEAR(tree.Min().y, -4.5f, 1e-3) << named << ": on the bottom";
+        EXPECT_NEAR(tree.size.x, 4 * drawn, 1e-3) << named;
+        EXPECT_NEAR(tree.size.y, 6 * drawn, 1e-3) << named;
+        const Bounds island = piece("Island")->WorldBounds();
+        EXPECT_NEAR(island.center.x, width / 2 - 4 * drawn, 1e-3) << named << ": the island, in from the right";
+        EXPECT_NEAR(island.center.y, 4.5f - 5 * drawn, 1e-3) << named << ": and down from the top";
+        EXPECT_NEAR(island.size.x, 2 * drawn, 1e-3) << named;
+    }
+    view->GetTransform()->Find("Backdrop")->Entity()->GetComponent<SpriteRenderer>()->SetAlpha(0.35f);
+    RunFrames(1);
+    EXPECT_FLOAT_EQ(piece("Tree")->Alpha(), 0.35f);
+}
+
 // An arrow shown for a target out of view stands at the screen's edge towards it, turned to point at it and held
 // within its limits; hidden, or for a target in view or behind the camera, it stays where it is.
 TEST_F(MapHelpersTest, AnArrowPointsFromTheScreensEdgeAtATargetOutOfView) {
