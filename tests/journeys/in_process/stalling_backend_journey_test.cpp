@@ -1,6 +1,8 @@
 #include "in_process_journey.h"
 
 #include "engine/core/time.h"
+#include "framework/backend/http/http_request.h"
+#include "framework/backend/http/i_http_client.h"
 #include "framework/backend/login/tessaro_login.h"
 #include "framework/core/dependency/services.h"
 #include "host/dialog/dialogs.h"
@@ -105,18 +107,31 @@ TEST_F(ABackendThatHoldsTheAnalytics, ARetryOfTheLoginWaitsNoLongerThanTheReport
     Server().Intervene().Stall("unauthorized/track");
     const float patience =
         Services::Resolve<Tessaro::Login::ILogin>().As<Tessaro::Login::TessaroLogin>()->ActivityTimeout;
+    // When the analytics hand each report to the client, on the game's clock: at or before it goes out, as it may
+    // wait its turn behind the failed login. They send one report at a time.
+    std::vector<double> reports;
+    Velder::Object owner;
+    const auto client = Services::Resolve<Tessaro::Network::IHttpClient>();
+    client->RequestSetup().Add(&owner, [&](const Velder::Ref<Tessaro::Network::HttpRequest>& request) {
+        if (request->Url() && request->Url()->Path().ends_with("/unauthorized/track")) {
+            reports.push_back(Velder::Time::RealtimeSinceStartup());
+        }
+    });
     ASSERT_TRUE(game.RunUntil([] { return Host::Dialogs::Top() != nullptr; }, patience));
     EXPECT_EQ(Host::Dialogs::Top()->Title, "Connection error");
     ASSERT_TRUE(game.RunUntil([] { return Host::Transfers::InFlight() > 0; }, patience));
+    ASSERT_FALSE(reports.empty());
 
+    const double held = reports.back();
     const double retried = Velder::Time::RealtimeSinceStartup();
     Host::Dialogs::Answer(0);
     game.Wait("BattleButton");
-    const double waited = Velder::Time::RealtimeSinceStartup() - retried;
-    // What is left of the report's time-out: the report may have gone out before the failed login's dialog showed,
-    // the earlier the later the backend's 408 reached the game, which under load is seconds of the game's frames.
-    EXPECT_GT(waited, patience / 2);
-    EXPECT_LT(waited, patience + 3);
+    const double shown = Velder::Time::RealtimeSinceStartup();
+    client->RequestSetup().RemoveAllOf(&owner);
+    // The map waits for the report's whole time-out, which counts from no earlier than the report was handed over,
+    // and comes no later than that time-out from the retry, when the report was in flight.
+    EXPECT_GT(shown - held, patience - 0.1);
+    EXPECT_LT(shown - retried, patience + 3);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
