@@ -24,6 +24,9 @@ std::string WhatToDo(const std::string& problem) {
     const char* remedy = "Make it writable";
     if (says(ENOSPC) || says(EDQUOT)) {
         remedy = "Free some space on its disk";
+    } else if (says(EFBIG)) {
+        // The process may write files only up to a size (ulimit -f), as a shell or a service manager may set.
+        remedy = "Raise the limit on the size of the files that the game may write";
     } else if (says(EISDIR)) {
         remedy = "A folder stands where the game keeps a file: move it away";
     }

@@ -283,9 +283,34 @@ TEST(DatabaseTest, ADatabaseLeftOpenIsRefusedAtTheOpeningWhenItsDiskTakesNoMore)
         }
     }
 
-    // SQLite keeps no system error for a write that the limit refused; tests/soak/real_disk.sh fills a real disk.
+    // The limit stands for the disk here; tests/soak/real_disk.sh fills a real one.
     ASSERT_TRUE(refusal) << "opened " << path;
     EXPECT_TRUE(std::string(refusal->what()).starts_with("Database " + path + ": disk I/O error")) << refusal->what();
+    EXPECT_FALSE(refusal->Damaged);
+}
+
+/// Under a limit on the size of the files that the process writes, SQLite says only "disk I/O error", and the system's
+/// error that it reports with it is that of a later call: the reason is the one that the refused write met.
+TEST(DatabaseTest, AWriteThatALimitOnTheSizeOfFilesRefusesIsToldAsSuch) {
+    const Testing::ScratchDirectory scratch("database");
+    const std::string path = (scratch / "server.sqlite").string();
+    Database database(path);
+    database.Execute("CREATE TABLE users (id TEXT PRIMARY KEY, state TEXT)");
+
+    std::optional<DatabaseError> refusal;
+    {
+        const NoRoomOnTheDisk full;
+        ASSERT_TRUE(full.Holds());
+        try {
+            database.Execute("INSERT INTO users VALUES ('1', ?)", {std::string(10000, 'x')});
+        } catch (const DatabaseError& problem) {
+            refusal = problem;
+        }
+    }
+
+    ASSERT_TRUE(refusal) << "written to " << path;
+    EXPECT_EQ(std::string(refusal->what()), "Database " + path + ": disk I/O error (" + std::strerror(EFBIG) + ")");
+    EXPECT_EQ(refusal->SystemError, EFBIG);
     EXPECT_FALSE(refusal->Damaged);
 }
 

@@ -104,11 +104,29 @@ void Database::Fail() const {
         error = ENOSPC;
     } else if (kind != SQLITE_IOERR && kind != SQLITE_CANTOPEN) {
         error = 0;
+    } else if (error == 0) {
+        error = LastFileError();
     }
     if (error != 0) {
         reason += std::string(" (") + std::strerror(error) + ")";
     }
     throw DatabaseError("Database " + _path + ": " + reason, error, kind == SQLITE_CORRUPT || kind == SQLITE_NOTADB);
+}
+
+int Database::LastFileError() const {
+    // SQLite reports the system's error as it stands when it reports, often that of a later call than the write that
+    // failed, as under a limit on the size of files ("File too large"); each of its files keeps its own last one. Most
+    // writes go to the journal.
+    int error = 0;
+    sqlite3_file* journal = nullptr;
+    if (sqlite3_file_control(_handle.get(), "main", SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal &&
+        journal->pMethods) {
+        journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &error);
+    }
+    if (error == 0) {
+        sqlite3_file_control(_handle.get(), "main", SQLITE_FCNTL_LAST_ERRNO, &error);
+    }
+    return error;
 }
 
 } // namespace LocalServer

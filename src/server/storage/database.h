@@ -51,6 +51,8 @@ public:
 
 private:
     [[noreturn]] void Fail() const;
+    /// The system's error of the last call that failed on the database's file or its journal, or 0.
+    int LastFileError() const;
 
     std::string _path;
     std::unique_ptr<sqlite3, int (*)(sqlite3*)> _handle;

@@ -151,12 +151,23 @@ TEST_F(InProcessJourney, AReadOnlyDataFolderStopsTheStartWithOneClearLineAndChan
 }
 
 TEST_F(InProcessJourney, AFirstStartOnAFullDiskStopsWithOneClearLineRatherThanPlayAsAStranger) {
-    {
-        // The folder takes the empty probe, as a full disk does; the device's identity is the first file of any size.
-        const FailingWrites failing(GameDirectory() / "keystore", ENOSPC);
-        ExpectTheStartRefused(*this, "No space left on device", "Free some space on its disk");
+    struct Case {
+        int error;
+        const char* reason;
+        const char* whatToDo;
+    };
+    // A limit on the size of the files that the process writes refuses them as a full disk does.
+    for (const Case& refused :
+         {Case{ENOSPC, "No space left on device", "Free some space on its disk"},
+          Case{EFBIG, "File too large", "Raise the limit on the size of the files that the game may write"}}) {
+        {
+            // The folder takes the empty probe, as a full disk does; the device's identity is the first file of any
+            // size.
+            const FailingWrites failing(GameDirectory() / "keystore", refused.error);
+            ExpectTheStartRefused(*this, refused.reason, refused.whatToDo);
+        }
+        EXPECT_FALSE(fs::exists(GameDirectory() / "keystore" / "device" / "id.value")) << refused.reason;
     }
-    EXPECT_FALSE(fs::exists(GameDirectory() / "keystore" / "device" / "id.value"));
 }
 
 // The configuration's copy, the variant's and the player's all refused at a start: the player hears once that the game
