@@ -323,6 +323,47 @@ children:
     }
 }
 
+// A pan pushed against a side of a thin box, as the dragons map's is, stops there and moves the view only across,
+// however often it is pushed, whether the map keeps the view's middle or its sides in the box, and a push against the
+// near edge moves it only in depth: where the view's axis meets the box off its middle, the clamp had carried the view
+// deeper at the first push past a side, the islands up the screen.
+TEST_F(MapCameraTest, APanPushedAgainstASideOfTheBoundsMovesTheViewOnlyAcross) {
+    for (const bool sides : {false, true}) {
+        // The axis meets the box's top 3 units beyond its middle; the view is more than twice as wide as the box, as
+        // the dragons map's is at 32:9, so that where the sides are kept the middle is what stops it.
+        const Ref<VelderEntity> map = Spawn(std::string(R"(
+children:
+  Box: { position: [0, -0.5, 0], BoxCollider: { size: [10, 1, 10] } }
+  Eye:
+    position: [0, 20, -34.6]
+    rotation: [28, 0, 0]
+    Camera: { orthographic: true, orthographicSize: 6 }
+    PanZoomRotateCameraController: { _bounds: /Box, _sidesInsideBounds: )") +
+                                            (sides ? "true" : "false") + " }");
+        const auto boxed = map->GetTransform()->Find("Eye")->GetComponent<PanZoomRotateCameraController>();
+        RunFrames(1);
+        const Ref<Transform> eye = boxed->GetTransform();
+        const Vector3 start = eye->Position();
+        for (const float way : {1.f, -1.f}) {
+            eye->SetPosition(start);
+            float reached = start.x;
+            for (int push = 0; push < 20; ++push) {
+                boxed->MovePosition({way * 2, 0, 0});
+                EXPECT_NEAR(eye->Position().z, start.z, 1e-3) << (sides ? "sides" : "middle") << " kept, push " << push;
+                EXPECT_NEAR(eye->Position().y, start.y, 1e-3);
+                reached = eye->Position().x;
+            }
+            EXPECT_LT(std::abs(reached), 5.001f) << "stopped at the side";
+            EXPECT_GT(std::abs(reached), 0.5f) << "moved across";
+        }
+        eye->SetPosition(start);
+        boxed->MovePosition({0, 0, -100});
+        EXPECT_NEAR(eye->Position().x, start.x, 1e-3) << "pushed against the near edge";
+        EXPECT_LT(eye->Position().z, start.z);
+        DestroyImmediate(map);
+    }
+}
+
 // A pan stops at the box's edge; a zoom or a turn that follows, with no pan after it, must not leave the view past
 // that edge: zoomed out, a view whose sides the map keeps in the box reached past it until the next pan, and a turn
 // about a point aside of the middle swung the middle out of the box.

@@ -120,9 +120,27 @@ Vector3 PanZoomRotateCameraController::KeepSidesInsideBounds(Vector3 position, f
 Vector3 PanZoomRotateCameraController::ClampMiddleInsideBounds(Vector3 position) const {
     const Ref<Transform> transform = GetTransform();
     const Vector3 forward = transform->Forward();
-    if (_bounds->Raycast(Ray{position, forward}, _maxMapDistanceToCamera)) {
+    const auto meetsTheBox = [&](Vector3 at) { return _bounds->Raycast(Ray{at, forward}, _maxMapDistanceToCamera); };
+    if (meetsTheBox(position)) {
         return position;
     }
+    const Vector3 cut = CutBackToTheBox(position);
+    // A move that its part into or out of the map alone would leave on the box went past a side only, and is cut back
+    // across alone. The box's point nearest to where the axis met a plane across the view lies deeper or shallower
+    // in a thin box, where the axis meets it off its middle: a drag against a side of the dragons map's box carried
+    // the view that far into the map at the first push past it, the islands up the screen.
+    const Vector3 flat{transform->Right().x, 0, transform->Right().z};
+    const Vector3 right = flat.Normalized();
+    const Vector3 across = right * Vector3::Dot(position - transform->Position(), right);
+    if (Vector3::Dot(across, across) > 0 && meetsTheBox(position - across)) {
+        return position + right * Vector3::Dot(cut - position, right);
+    }
+    return cut;
+}
+
+Vector3 PanZoomRotateCameraController::CutBackToTheBox(Vector3 position) const {
+    const Ref<Transform> transform = GetTransform();
+    const Vector3 forward = transform->Forward();
     // Cut the move back to the box's edge.
     const Plane boundsPlane = Plane::Through(-forward, _bounds->GetTransform()->Position());
     const auto depth = boundsPlane.Raycast(Ray{transform->Position(), forward});

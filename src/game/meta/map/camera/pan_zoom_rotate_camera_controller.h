@@ -39,8 +39,12 @@ private:
     void OnScrollWheel(Velder::PointerEventData& eventData) override;
     void Awake() override;
     void Update() override;
-    /// The move cut back so that the view's axis meets the box.
+    /// The move cut back so that the view's axis meets the box; a move that went past a side only, cut back across
+    /// only.
     Velder::Vector3 ClampMiddleInsideBounds(Velder::Vector3 position) const;
+    /// The camera at its height with its axis through the box's point nearest to where the axis from `position` meets
+    /// the plane across the view through the box's middle.
+    Velder::Vector3 CutBackToTheBox(Velder::Vector3 position) const;
     /// The move cut back across the view so that its sides stop at the box's: a pan stops with the map's edge at the
     /// screen's edge, and whatever stands inside the box whole in view there. A view wider than the box keeps it all
     /// in sight instead.
