@@ -51,6 +51,13 @@ float FarthestSpike(int level, Vector2 shape) {
     return level == 15 && shape == Vector2{720, 1280} ? 3.0f : 2.5f;
 }
 
+/// Whether the lesson's lines stand clear of the board's cells there. Beside the cookies' board, eight rows and its
+/// chutes, the column above the mentor at 4:3 holds the line in six or seven lines, and at 16:9 the column across the
+/// board from his corner holds it in six, where five lines stood over the board's first columns.
+bool StandsClearOfTheBoard(int level, Vector2 shape) {
+    return level == 15 && (shape == Vector2{1024, 768} || shape == Vector2{1280, 720});
+}
+
 /// How many lines the bubble's text runs to in its frame.
 int LinesOf(const Ref<Label>& label) {
     return label->Layout().LineCount();
@@ -95,10 +102,10 @@ std::vector<std::pair<std::string, Rect>> TheHud() {
 }
 
 // Every lesson beside the board, on every shape of screen and in both languages: each line stands whole on the screen
-// in five lines at most, over nothing that the lesson points at (the cells it frames, the hand and its cells), nor the
-// moves, the goals, the dragon's charge, the boosters or the mentor himself, its spike near enough to him to be seen
-// pointing at him. Where no place beside the board holds it so, it stands over a part of the board that the lesson
-// does not point at.
+// in five lines at most (seven clear of the board, where five would stand over it), over nothing that the lesson points
+// at (the cells it frames, the hand and its cells), nor the moves, the goals, the dragon's charge, the boosters or the
+// mentor himself, its spike near enough to him to be seen pointing at him. Where no place beside the board holds it
+// so, it stands over a part of the board that the lesson does not point at.
 class LessonBubbleJourney : public InProcessJourney,
                             public ::testing::WithParamInterface<std::tuple<int, std::string, Vector2>> {
 protected:
@@ -136,8 +143,9 @@ Vector2 DragPointOf(int2 coord) {
     return {cell.Center().x, Screen::Size().y - cell.Center().y};
 }
 
-/// The line that stands reads whole in five lines at most, on the screen, over nothing that the lesson points at, nor
-/// the HUD nor the mentor, with its spike near him.
+/// The line that stands reads whole in five lines at most, or seven clear of the board, on the screen, over nothing
+/// the lesson points at, nor the HUD nor the mentor, with its spike near him. With shots taken, each line's measures
+/// are added to "lines.txt" beside them.
 void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which) {
     const Ref<VelderEntity> frame = Only("SpeechBubble/Frame");
     const Ref<VelderEntity> text = Only("SpeechBubble/Frame/Text");
@@ -157,13 +165,20 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
     const auto [tip, base] = Testing::SpikeOnScreen(spike);
     const Vector2 nearest = Vector2::Min(Vector2::Max(tip, figure.Min()), figure.Max());
     const float gap = (nearest - tip).Magnitude() / (tip - base).Magnitude();
-    if (std::getenv("ZARN_SHOTS")) {
-        std::printf("%s: %d lines, %d flaws, the bubble %s, %d square pixels of it over the cells, the spike %.2f of "
-                    "its length from him\n",
-                    which.c_str(), lines, label->Layout().Flaws(), Describe(bubble).c_str(),
-                    static_cast<int>(over.width * over.height), gap);
+    if (const char* shots = std::getenv("ZARN_SHOTS")) {
+        std::FILE* out = std::fopen((std::string(shots) + "/lines.txt").c_str(), "a");
+        ASSERT_TRUE(out) << shots;
+        std::fprintf(out,
+                     "%s: %d lines, %d flaws, the bubble %s, %d square pixels of it over the cells, the spike %.2f of "
+                     "its length from him\n",
+                     which.c_str(), lines, label->Layout().Flaws(), Describe(bubble).c_str(),
+                     static_cast<int>(over.width * over.height), gap);
+        std::fclose(out);
     }
-    EXPECT_LE(lines, 5) << which << ": \"" << label->Text() << "\"";
+    EXPECT_LE(lines, over.width * over.height < 1 ? 7 : 5) << which << ": \"" << label->Text() << "\"";
+    if (StandsClearOfTheBoard(level, shape)) {
+        EXPECT_LT(over.width * over.height, 1) << which << ": the bubble " << Describe(bubble) << " covers the board";
+    }
     EXPECT_LE(gap, FarthestSpike(level, shape))
         << which << ": the spike's tip stands " << gap << " of its length from the mentor";
     const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});

@@ -126,6 +126,10 @@ constexpr int kNarrowerFrames = 16;
 /// lines or fewer finds a clear place, the speaker stood shorter if he must: beside a board seven cells wide the
 /// narrowest frames would break a line into a column of one or two words.
 constexpr int kMostLines = 5;
+/// The most lines that it is broken into where no frame of `kMostLines` stands clear of the board by the speaker and
+/// a narrower one does, rather than stand over the board: at 4:3 beside a board of eight rows and its chutes the
+/// column above the speaker is a little narrower than the frame of five lines.
+constexpr int kMostLinesClearOfTheBoard = kMostLines + 2;
 /// The shares of his height that the speaker is stood at, tallest first, where no frame stands clear above him at his
 /// full height.
 constexpr std::array kSpeakerShares{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, Character::kShortestShare};
@@ -298,27 +302,46 @@ void SpeechBubble::KeepClear() {
     const Vector3 shown = frame->LocalScale();
     frame->SetLocalScale({1, 1, 1});
     _clearOfTheBoard.clear();
-    Choice chosen = ChooseFrame(FramePlaceOnTheView(), false);
-    // Where no frame beside his corner stands clear of the board with its spike near him, as beside a board that
-    // leaves a wide screen's other side empty, he stands in the other corner if a frame stands so by him there.
-    if (speaker && speaker->standsUnderWhatIsKeptClear && !chosen.clearBesideHim) {
-        const bool right = _right;
-        speaker->StandInTheOtherCorner(true);
-        Place();
-        if (_right != right) {
-            const Choice there = ChooseFrame(FramePlaceOnTheView(), true);
-            if (there.clearBesideHim) {
-                chosen = there;
+    // By him and clear of the board first: in a frame of few enough lines in his corner, else in the other one, as
+    // beside a board that leaves a wide screen's other side empty; then in one of a few lines more, in the same order.
+    // Only where none stands so, the other ways, in his corner.
+    const bool mayCross = speaker && speaker->standsUnderWhatIsKeptClear;
+    const bool right = _right;
+    bool across = false;
+    const auto standAcross = [&](bool there) {
+        if (mayCross && there != across) {
+            speaker->StandInTheOtherCorner(there);
+            Place();
+            across = there;
+        }
+    };
+    std::optional<Choice> chosen;
+    for (const Way way : {Way::Readable, Way::Taller}) {
+        for (const bool there : {false, true}) {
+            standAcross(there && mayCross);
+            // Someone stands in the other corner, or he has no room there.
+            if (there && (!mayCross || _right == right)) {
+                continue;
+            }
+            const std::array<std::pair<Way, bool>, 1> byHim{{{way, true}}};
+            if (const Choice tried = ChooseFrame(FramePlaceOnTheView(), byHim); tried.clearBesideHim) {
+                chosen = tried;
+                break;
             }
         }
-        if (!chosen.clearBesideHim || _right == right) {
-            speaker->StandInTheOtherCorner(false);
-            Place();
+        if (chosen) {
+            break;
         }
     }
-    std::optional<Fit> best = chosen.fit;
-    const float bestShare = chosen.share;
-    const bool bestNear = chosen.near;
+    if (!chosen) {
+        standAcross(false);
+        constexpr std::array<std::pair<Way, bool>, 4> kTheRest{
+            {{Way::OverTheBoard, true}, {Way::Readable, false}, {Way::OverTheBoard, false}, {Way::AnyShape, false}}};
+        chosen = ChooseFrame(FramePlaceOnTheView(), kTheRest);
+    }
+    std::optional<Fit> best = chosen->fit;
+    const float bestShare = chosen->share;
+    const bool bestNear = chosen->near;
     if (speaker) {
         speaker->StandNoTallerThan(bestShare);
     }
@@ -337,27 +360,17 @@ void SpeechBubble::KeepClear() {
     _keptClearOf = AreasToKeepClear();
 }
 
-SpeechBubble::Choice SpeechBubble::ChooseFrame(Vector2 start, bool onlyBesideHim) {
+SpeechBubble::Choice SpeechBubble::ChooseFrame(Vector2 start, std::span<const std::pair<Way, bool>> ways) {
     const Ref<Character> speaker = _speaker;
     // The speaker stands as tall as his corner lets him, and shorter only where no frame finds a clear place above
     // him so: a short figure with the whole line in sight reads better than a tall one whose bubble covers the board.
-    std::optional<Fit> best;
-    float bestShare = _speakerShare;
-    bool bestNear = false;
-    bool clearBesideHim = false;
+    std::optional<Fit> last;
+    float lastShare = _speakerShare;
     std::optional<Fit> leastOverTheBoard;
     std::optional<Fit> leastBeside;
     float shareOverTheBoard = _speakerShare;
     float shareBeside = _speakerShare;
-    // Frames whose lines read whole first, at every height of the speaker, clear of the board, then over the part of
-    // it that the lesson does not point at; only where none of them stands clear, any frame clear of the board. Each
-    // way is tried first near enough to him that the spike is seen to point at him.
-    constexpr std::array<std::pair<Way, bool>, 5> kWays{{{Way::Readable, true},
-                                                         {Way::OverTheBoard, true},
-                                                         {Way::Readable, false},
-                                                         {Way::OverTheBoard, false},
-                                                         {Way::AnyShape, false}}};
-    for (const auto& [way, near] : kWays) {
+    for (const auto& [way, near] : ways) {
         _keepNearTheSpeaker = near;
         std::optional<Fit> inThisWay;
         float share = _speakerShare;
@@ -380,17 +393,11 @@ SpeechBubble::Choice SpeechBubble::ChooseFrame(Vector2 start, bool onlyBesideHim
                 break;
             }
         }
-        const bool clear = inThisWay->covered < 0.5f;
-        if (clear) {
-            best = inThisWay;
-            bestShare = share;
-            bestNear = near;
-            clearBesideHim = way == Way::Readable && near;
-            break;
+        if (inThisWay->covered < 0.5f) {
+            return {*inThisWay, share, near, near && (way == Way::Readable || way == Way::Taller)};
         }
-        if (onlyBesideHim) {
-            return {*inThisWay, share, near, false};
-        }
+        last = inThisWay;
+        lastShare = share;
         // Where nothing stands clear, the frame over the board that covers the least of what the lesson points at,
         // the HUD and the speaker: the board's own cells are what it may cover. A frame clear of the board where
         // even that finds no place.
@@ -400,13 +407,14 @@ SpeechBubble::Choice SpeechBubble::ChooseFrame(Vector2 start, bool onlyBesideHim
             (way == Way::OverTheBoard ? shareOverTheBoard : shareBeside) = share;
         }
     }
-    if (!best) {
-        // No shape reads in few enough lines to stand over the board, where none was tried.
-        const bool over = leastOverTheBoard && leastOverTheBoard->covered < std::numeric_limits<float>::max();
-        best = over ? leastOverTheBoard : leastBeside;
-        bestShare = over ? shareOverTheBoard : shareBeside;
+    // No shape reads in few enough lines to stand over the board, where none was tried.
+    if (leastOverTheBoard && leastOverTheBoard->covered < std::numeric_limits<float>::max()) {
+        return {*leastOverTheBoard, shareOverTheBoard, false, false};
     }
-    return {*best, bestShare, bestNear, clearBesideHim};
+    if (leastBeside) {
+        return {*leastBeside, shareBeside, false, false};
+    }
+    return {*last, lastShare, false, false};
 }
 
 float SpeechBubble::SpikeGap(Vector2 place, const Rect& him) {
@@ -526,7 +534,10 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
     // its line of sight; over the board, every shape, for the one that covers the least of it.
     std::optional<Fit> best;
     for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames; ++shape) {
-        if (TakeShape(shape) > kMostLines && way != Way::AnyShape) {
+        const int lines = TakeShape(shape);
+        // A line more than the authored frame holds would be shrunk to fit in it.
+        if ((lines > (way == Way::Taller ? kMostLinesClearOfTheBoard : kMostLines) && way != Way::AnyShape) ||
+            (way == Way::Taller && !MeasuredShape(shape).holdsTheLine)) {
             continue;
         }
         // A shape wider than the authored one may reach off the screen where that one starts, and would be kept
@@ -699,7 +710,8 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
     ShapeMeasure measure;
     if (shape == 0) {
         const TextLayout laidOut = LaidOutIn(_frameSize.x - _textMargins.first.x + _textMargins.second.x);
-        measure = {_frameSize, laidOut.LineCount(), laidOut.Flaws()};
+        measure = {_frameSize, laidOut.LineCount(), laidOut.Flaws(),
+                   laidOut.Size().y <= _frameSize.y - _textMargins.first.y + _textMargins.second.y + 0.5f};
     } else {
         // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
         // narrower one as high as its lines take it.

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -86,10 +87,10 @@ private:
         float ofTheBoard = 0;
     };
     /// The ways of standing the frame, tried in this order until one covers nothing: in a shape in which the line
-    /// runs to `kMostLines` lines or fewer, clear of the whole board; in such a shape over the part of the board
-    /// that the lesson does not point at; in any shape, clear of the whole board. Where none covers nothing, the
-    /// frame over the board that covers the least stands.
-    enum class Way { Readable, OverTheBoard, AnyShape };
+    /// runs to `kMostLines` lines or fewer, clear of the whole board; in one of a few lines more, clear of it;
+    /// in a shape of `kMostLines` over the part of the board that the lesson does not point at; in any shape, clear of
+    /// the whole board. Where none covers nothing, the frame over the board that covers the least stands.
+    enum class Way { Readable, Taller, OverTheBoard, AnyShape };
     /// The frame chosen for the line, the share of his height that the speaker stands at for it, and whether it stands
     /// near enough to him for its spike to be seen pointing at him, and so clear of the whole board with its line read
     /// in few enough lines.
@@ -99,9 +100,10 @@ private:
         bool near = false;
         bool clearBesideHim = false;
     };
-    /// Tries the ways of standing the frame in turn, starting from `start`, with the speaker where he stands, for the
-    /// first that stands clear; `onlyBesideHim`, only the first way, clear of the board near him.
-    Choice ChooseFrame(Velder::Vector2 start, bool onlyBesideHim);
+    /// Tries those ways of standing the frame in turn, each near the speaker or not, starting from `start`, with him
+    /// where he stands, for the first that stands clear; the one over the board, or else beside it, that covers the
+    /// least where none does.
+    Choice ChooseFrame(Velder::Vector2 start, std::span<const std::pair<Way, bool>> ways);
     /// The shape and the place nearest `start` that cover the least, the first shape that covers nothing winning;
     /// over the board, of the shapes that cover nothing the one that covers the least of the board.
     Fit FitFrame(Velder::Vector2 start, Way way);
@@ -162,7 +164,8 @@ private:
         int lines = 0;
         /// How badly its lines read: a small word left at a line's end, a last word alone.
         int flaws = 0;
-        /// Whether the frame holds all its lines: a lower frame is never higher than the authored one.
+        /// Whether the frame holds all its lines: the authored one has its own height, and a lower frame is never
+        /// higher than it.
         bool holdsTheLine = true;
     };
     /// Lays the line out in that shape, once for each line placed.
