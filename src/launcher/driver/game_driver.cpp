@@ -240,19 +240,20 @@ Ref<VelderEntity> GameDriver::Wait(std::string_view path) {
     return found.front();
 }
 
-void GameDriver::WaitForLine() {
+bool GameDriver::CutsceneHoldsForATap() {
     // A line of dialogue pauses the director; a caption holds the timeline's speed at nought.
     const auto held = [](const Ref<PlayableDirector>& director) {
         const Ref<Playable> root = director->Root();
         return director->State() == PlayState::Paused || (root && root->speed == 0);
     };
     const auto typing = [](const Ref<UITypewriterEffect>& text) { return text->IsPlaying(); };
-    const auto holdsForATap = [&] {
-        const Ref<TimelineController> player = CutsceneStage::Player();
-        return player && player->CutscenePlaying && std::ranges::any_of(FindObjectsOfType<PlayableDirector>(), held) &&
-               std::ranges::none_of(FindObjectsOfType<UITypewriterEffect>(), typing);
-    };
-    if (!RunUntil(holdsForATap)) {
+    const Ref<TimelineController> player = CutsceneStage::Player();
+    return player && player->CutscenePlaying && std::ranges::any_of(FindObjectsOfType<PlayableDirector>(), held) &&
+           std::ranges::none_of(FindObjectsOfType<UITypewriterEffect>(), typing);
+}
+
+void GameDriver::WaitForLine() {
+    if (!RunUntil(CutsceneHoldsForATap)) {
         throw Failure("no cutscene held for a tap");
     }
 }

@@ -50,6 +50,8 @@ public:
     Velder::Ref<Velder::VelderEntity> Wait(std::string_view path);
     /// Waits until a cutscene holds on a line or a caption, typed out whole, until a tap.
     void WaitForLine();
+    /// Whether a cutscene holds so now.
+    static bool CutsceneHoldsForATap();
     /// Waits for the entity, and a few seconds for it to be uncovered and at rest.
     void Tap(std::string_view path);
     void Tap(Velder::Vector2 position);

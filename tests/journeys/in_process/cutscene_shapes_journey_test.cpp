@@ -5,13 +5,19 @@
 #include "engine/render/screen.h"
 #include "engine/scene/transform.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
+#include "game/meta/cutscenes/player/timeline_controller.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
 #include "game/meta/cutscenes/registry/timeline_character.h"
+#include "game/meta/map/islands/island_controller.h"
+#include "game/meta/map/islands/island_outline.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <string>
 
 using namespace Velder;
@@ -84,3 +90,89 @@ TEST_F(InProcessJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLargeAsI
     EXPECT_GT(Camera::Main()->orthographicSize, mapSize * 0.6f);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+namespace {
+
+/// A keeper whom the story's last leg left at its end, with one step of a mission taken back and the stars to take it
+/// again.
+std::string AKeeperBeforeAMissionsStep(const std::filesystem::path& directory, int mission, int step) {
+    std::string player = InProcessJourney::Read(std::filesystem::path(STORY_LEGS) / "at_the_end.json");
+    player = std::regex_replace(player, std::regex(R"re("s":\d+)re"), R"("s":60)");
+    player = std::regex_replace(player, std::regex(R"re("l":\d+)re"), R"("l":5)");
+    const std::string id = "\"id\":" + std::to_string(mission) + ",\"current_step\":";
+    player = std::regex_replace(player, std::regex("\\{" + id + "\\d+"), "{" + id + std::to_string(step - 1));
+    const std::filesystem::path file = directory / "before_the_step.json";
+    std::ofstream(file) << player;
+    return file.string();
+}
+
+struct CutsceneEnd {
+    const char* name;
+    int mission;
+    int step;
+    Vector2 screen;
+    /// Whether the cutscene's last view shows an island cut, from which the camera glides to the map's own view.
+    bool glides;
+};
+
+class StoryCutsceneEndAcrossJourney : public InProcessJourney, public ::testing::WithParamInterface<CutsceneEnd> {};
+
+} // namespace
+
+// A cutscene that ends on 16:9 or a wider screen keeps its last view where each island in it stands whole, judged by
+// the island's outline, its rock as drawn: the box that bounds the rock reaches far below its tip, and had sent the
+// nest's and the observatory's ends gliding to the map's own view though their islands stood whole, clear of the
+// HUD. Where an island does stand cut, as the lighthouse's last line leaves Bloomvale below the bottom edge, the camera
+// glides to the map's own view, on which every island in view stands whole.
+TEST_P(StoryCutsceneEndAcrossJourney, StaysWhereEachIslandStandsWholeAndElseGlidesToTheMapsOwnView) {
+    const CutsceneEnd end = GetParam();
+    windowSize = {static_cast<int>(end.screen.x), static_cast<int>(end.screen.y)};
+    const std::string at = std::string(" after ") + end.name + " at " + ShapeName(end.screen);
+    GameDriver& game =
+        Start("narrative", AKeeperBeforeAMissionsStep(GameDirectory().parent_path(), end.mission, end.step));
+    if (game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 3)) {
+        game.Tap("NewsPopup(Clone)/Frame/Close");
+    }
+    game.Run(1);
+    game.Tap("DragonButton");
+    game.Tap("mission_button_" + std::to_string(end.mission));
+    const auto playing = [] {
+        const Ref<TimelineController> player = CutsceneStage::Player();
+        return player && player->CutscenePlaying;
+    };
+    ASSERT_TRUE(game.RunUntil(playing)) << at;
+    // Each line tapped away as it holds, to the cutscene's end.
+    while (playing()) {
+        ASSERT_TRUE(game.RunUntil([&] { return !playing() || GameDriver::CutsceneHoldsForATap(); })) << at;
+        if (playing()) {
+            game.Tap(Vector2{end.screen.x / 2, 10});
+            game.RunFrame();
+        }
+    }
+    const Testing::CameraView ended = Testing::CameraView::Now();
+    game.Run(2);
+    EXPECT_EQ(ended.DistanceNow() > 0.01f, end.glides) << "moved " << ended.DistanceNow() << at;
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    int whole = 0;
+    for (const auto& [name, root] : CutsceneStage::Islands()->IslandRoots()) {
+        const IslandOutline island = IslandOutline::Of(root, *Camera::Main());
+        if (island.Bounds().Overlaps(screen)) {
+            EXPECT_TRUE(island.Within(screen)) << name << " cut at " << Testing::Describe(island.Bounds()) << at;
+            ++whole;
+        }
+    }
+    EXPECT_GE(whole, 2) << at;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Ends, StoryCutsceneEndAcrossJourney,
+                         ::testing::Values(CutsceneEnd{"the nest", 2, 1, {2560, 1080}, false},
+                                           CutsceneEnd{"the nest", 2, 1, {3440, 1440}, false},
+                                           CutsceneEnd{"the nest", 2, 1, {3840, 1080}, false},
+                                           CutsceneEnd{"the observatory", 8, 1, {3440, 1440}, false},
+                                           CutsceneEnd{"the signal fire", 3, 2, {3440, 1440}, true},
+                                           CutsceneEnd{"the signal fire", 3, 2, {2560, 1080}, true}),
+                         [](const ::testing::TestParamInfo<CutsceneEnd>& end) {
+                             return std::regex_replace(std::string(end.param.name), std::regex(" "), "_") + "_" +
+                                    ShapeName(end.param.screen);
+                         });

@@ -5,12 +5,10 @@
 #include "engine/core/maths/geometry.h"
 #include "engine/core/text/strings.h"
 #include "engine/render/camera.h"
-#include "engine/render/geometry/mesh.h"
-#include "engine/render/renderers/mesh_renderer.h"
-#include "engine/render/renderers/renderer.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "game/meta/map/islands/island_outline.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
 #include <gtest/gtest.h>
@@ -223,117 +221,10 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryLessonsMentorJourney,
                                            Vector2{1080, 1800}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
-/// What an island of the story map shows on the screen: the outline of its rock, grass top and all, as the pitched
-/// camera shows it, and the parts that stand on it.
-struct IslandSeen {
-    std::vector<Vector2> outline;
-    std::vector<Rect> parts;
-
-    static IslandSeen Of(int number) {
-        IslandSeen seen;
-        const std::string island = "island_0" + std::to_string(number);
-        const Ref<VelderEntity> ground = Only(island + "/i0" + std::to_string(number) + "_ground");
-        if (!ground) {
-            return seen;
-        }
-        const Ref<Camera> camera = Camera::Main();
-        std::vector<Vector2> points;
-        for (const Vector3& corner : ground->GetComponent<MeshFilter>()->mesh->Vertices()) {
-            points.push_back(
-                camera->WorldToScreenPoint(ground->GetTransform()->LocalToWorld().TransformPoint(corner)).XY());
-        }
-        seen.outline = Hull(points);
-        for (const Ref<Renderer>& part : Only("Islands Matrix/" + island)->GetComponentsInChildren<Renderer>()) {
-            if (part->Entity() != ground.Get()) {
-                Testing::Extent extent;
-                extent.Add(part->WorldBounds());
-                seen.parts.push_back(extent.Area());
-            }
-        }
-        return seen;
-    }
-
-    /// Whether an area of the screen covers any of the island, allowing `slack` pixels along its edges.
-    bool Under(const Rect& area, float slack = 1) const {
-        const Rect inner = Rect::MinMax(area.Min() + Vector2{slack, slack}, area.Max() - Vector2{slack, slack});
-        if (std::ranges::any_of(parts, [&](const Rect& part) { return part.Overlaps(inner); })) {
-            return true;
-        }
-        return !outline.empty() && Overlap(inner, outline);
-    }
-
-    /// Whether the whole island stands within the area.
-    bool Within(const Rect& area) const {
-        const Rect roomy = Rect::MinMax(area.Min() - Vector2{1, 1}, area.Max() + Vector2{1, 1});
-        return std::ranges::all_of(outline, [&](Vector2 point) { return roomy.Contains(point); }) &&
-               std::ranges::all_of(
-                   parts, [&](const Rect& part) { return roomy.Contains(part.Min()) && roomy.Contains(part.Max()); });
-    }
-
-    Rect Bounds() const {
-        Rect bounds;
-        for (const Vector2 point : outline) {
-            bounds = bounds.width > 0 || bounds.height > 0
-                         ? Rect::MinMax(Vector2::Min(bounds.Min(), point), Vector2::Max(bounds.Max(), point))
-                         : Rect{point.x, point.y, 0.001f, 0.001f};
-        }
-        for (const Rect& part : parts) {
-            bounds = Rect::MinMax(Vector2::Min(bounds.Min(), part.Min()), Vector2::Max(bounds.Max(), part.Max()));
-        }
-        return bounds;
-    }
-
-private:
-    static std::vector<Vector2> Hull(std::vector<Vector2> points) {
-        std::ranges::sort(points, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-        const auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
-            return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-        };
-        std::vector<Vector2> hull(2 * points.size());
-        std::size_t k = 0;
-        for (const Vector2 point : points) {
-            while (k >= 2 && cross(hull[k - 2], hull[k - 1], point) <= 0) {
-                --k;
-            }
-            hull[k++] = point;
-        }
-        for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
-            while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
-                --k;
-            }
-            hull[k++] = points[i];
-        }
-        hull.resize(k > 1 ? k - 1 : k);
-        return hull;
-    }
-
-    /// A rectangle and a convex outline overlap unless some edge of either sets them apart.
-    static bool Overlap(const Rect& area, const std::vector<Vector2>& outline) {
-        const std::vector<Vector2> corners{area.Min(), {area.XMax(), area.y}, area.Max(), {area.x, area.YMax()}};
-        const auto apart = [&](Vector2 axis) {
-            float lowA = 1e9f, highA = -1e9f, lowB = 1e9f, highB = -1e9f;
-            for (const Vector2 point : corners) {
-                lowA = std::min(lowA, Vector2::Dot(point, axis));
-                highA = std::max(highA, Vector2::Dot(point, axis));
-            }
-            for (const Vector2 point : outline) {
-                lowB = std::min(lowB, Vector2::Dot(point, axis));
-                highB = std::max(highB, Vector2::Dot(point, axis));
-            }
-            return highA < lowB || highB < lowA;
-        };
-        if (apart({1, 0}) || apart({0, 1})) {
-            return false;
-        }
-        for (std::size_t i = 0; i < outline.size(); ++i) {
-            const Vector2 edge = outline[(i + 1) % outline.size()] - outline[i];
-            if (apart({-edge.y, edge.x})) {
-                return false;
-            }
-        }
-        return true;
-    }
-};
+/// What an island of the story map shows on the screen, by its number.
+IslandOutline StoryIslandSeen(int number) {
+    return IslandOutline::Of(Only("Islands Matrix/island_0" + std::to_string(number)), *Camera::Main());
+}
 
 /// The shapes of screen of the welcome's lines on the story map.
 class StoryWelcomeJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
@@ -402,8 +293,8 @@ protected:
             }
         }
         for (const int number : {1, 2, 3}) {
-            const IslandSeen island = IslandSeen::Of(number);
-            ASSERT_FALSE(island.outline.empty()) << number;
+            const IslandOutline island = StoryIslandSeen(number);
+            ASSERT_FALSE(island.rock.empty()) << number;
             if (!island.Bounds().Overlaps(screen)) {
                 continue;
             }

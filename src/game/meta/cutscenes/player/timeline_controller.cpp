@@ -75,6 +75,16 @@ bool PressMeantForTheQuestion() {
     return meant;
 }
 
+std::vector<Ref<VelderEntity>> IslandRootsOf(const Ref<IslandController>& builder) {
+    std::vector<Ref<VelderEntity>> roots;
+    if (builder) {
+        for (const auto& [name, root] : builder->IslandRoots()) {
+            roots.push_back(root);
+        }
+    }
+    return roots;
+}
+
 void StartPuzzleLevel() {
     LevelAssistant::PlayLevel(Services::Resolve<PlayerModel>()->Level + 1, TrackStrings::kNormal);
 }
@@ -389,7 +399,7 @@ void TimelineController::RestoreMap() {
             Cameras()->HoldAt(last);
         }
         Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
-    } else if (Screen::Aspect() >= 1 && Cameras()->ShowsAnIslandCut(islands)) {
+    } else if (Screen::Aspect() >= 1 && Cameras()->ShowsAnIslandCut(IslandRootsOf(builder))) {
         // On the shape that it was composed for and wider, a last view that shows an island cut at an edge or under
         // the HUD glides to the view that a returning player opens on, the map's own taken along its row to that
         // island; one that shows them whole stays, as a phone held upright does, whose own view shows the next

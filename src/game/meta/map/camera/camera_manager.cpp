@@ -21,6 +21,7 @@
 #include "game/meta/map/billboards/billboards_controller.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_model.h"
+#include "game/meta/map/islands/island_outline.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/tutorials/tutorial_manager.h"
 
@@ -666,7 +667,7 @@ bool CameraManager::FramesOtherwiseThanACutscenesEnd() const {
     return aspect >= 1 || ShapeFraming(aspect).widening * aspect > 1 + kWidthTolerance;
 }
 
-bool CameraManager::ShowsAnIslandCut(const std::vector<Bounds>& islands) const {
+bool CameraManager::ShowsAnIslandCut(const std::vector<Ref<VelderEntity>>& islands) const {
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     const Ref<Camera> camera = cameraObject ? cameraObject->GetComponent<Camera>() : nullptr;
     const Vector2 screen = Screen::Size();
@@ -680,21 +681,16 @@ bool CameraManager::ShowsAnIslandCut(const std::vector<Bounds>& islands) const {
         column *= 1 - CanvasScaler::SquareShare(screen) * CanvasScaler::SquareShare(screen);
     }
     constexpr float kPixels = 2;
-    for (const Bounds& island : islands) {
-        std::optional<Rect> shown;
-        for (const Vector3& corner : BoxCorners(island)) {
-            const Vector3 at = camera->WorldToScreenPoint(corner);
-            const Vector2 dot{at.x, at.y};
-            shown = shown ? shown->Union(Rect::MinMax(dot, dot)) : Rect::MinMax(dot, dot);
-        }
-        if (!shown || shown->XMax() <= 0 || shown->x >= screen.x || shown->YMax() <= 0 || shown->y >= screen.y) {
+    for (const Ref<VelderEntity>& island : islands) {
+        const Rect shown = IslandOutline::Of(island, *camera).Bounds();
+        if (shown.width <= 0 || shown.XMax() <= 0 || shown.x >= screen.x || shown.YMax() <= 0 || shown.y >= screen.y) {
             continue;
         }
-        const bool atAnEdge = shown->x < -kPixels || shown->y < -kPixels || shown->XMax() > screen.x + kPixels ||
-                              shown->YMax() > screen.y + kPixels;
-        const bool underTheBar = shown->YMax() > screen.y - hud.x + kPixels;
-        const bool underTheButtons = shown->y < hud.y - kPixels;
-        const bool underTheColumn = shown->x < column - kPixels && shown->y < hud.w - kPixels;
+        const bool atAnEdge = shown.x < -kPixels || shown.y < -kPixels || shown.XMax() > screen.x + kPixels ||
+                              shown.YMax() > screen.y + kPixels;
+        const bool underTheBar = shown.YMax() > screen.y - hud.x + kPixels;
+        const bool underTheButtons = shown.y < hud.y - kPixels;
+        const bool underTheColumn = shown.x < column - kPixels && shown.y < hud.w - kPixels;
         if (atAnEdge || underTheBar || underTheButtons || underTheColumn) {
             return true;
         }

@@ -136,9 +136,11 @@ public:
     /// tablet. On the framed shape, which cutscenes are composed for, and wider ones the cutscene's view is the one
     /// that it meant to end on; a phone held upright frames as wide a view as the cutscene shows there.
     bool FramesOtherwiseThanACutscenesEnd() const;
-    /// Whether the view as it stands shows one of `islands` cut at the screen's edges, or under the HUD: its bar at the
-    /// top, its buttons along the bottom or its column of buttons at the left. Islands wholly out of view are not cut.
-    bool ShowsAnIslandCut(const std::vector<Velder::Bounds>& islands) const;
+    /// Whether the view as it stands shows one of the islands whose roots these are cut at the screen's edges, or under
+    /// the HUD: its bar at the top, its buttons along the bottom or its column of buttons at the left. Each is judged
+    /// by its outline, its rock as drawn and the boxes of what stands on it (`IslandOutline`): the box that bounds it
+    /// reaches well below its rock's tip. Islands wholly out of view are not cut.
+    bool ShowsAnIslandCut(const std::vector<Velder::Ref<Velder::VelderEntity>>& islands) const;
     /// Flies back to the map's own view, refitted to the screen's shape: the one that it opened with, or, where it
     /// opened on a view that a cutscene left, the one that the scene frames within the limits that a pan keeps.
     void ReturnToOwnView(float duration, float delay, Velder::Callback<> callback = {},
