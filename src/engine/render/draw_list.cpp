@@ -96,8 +96,8 @@ Rect DrawList::ToPixels(const Rect& local, const Matrix4& localToWorld) const {
         for (const float y : {local.y, local.y + local.height}) {
             const Vector3 clip = localToClip.ProjectPoint({x, y, 0});
             const Vector2 pixel{(clip.x + 1) * 0.5f * _targetSize.x, (clip.y + 1) * 0.5f * _targetSize.y};
-            low = {std::min(low.x, pixel.x), std::min(low.y, pixel.y)};
-            high = {std::max(high.x, pixel.x), std::max(high.y, pixel.y)};
+            low = Vector2::Min(low, pixel);
+            high = Vector2::Max(high, pixel);
         }
     }
     return {low.x, low.y, high.x - low.x, high.y - low.y};

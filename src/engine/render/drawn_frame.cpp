@@ -31,8 +31,8 @@ public:
                 return false;
             }
             const Vector2 pixel{(clip.x / clip.w + 1) * 0.5f * _size.x, (clip.y / clip.w + 1) * 0.5f * _size.y};
-            low = {std::min(low.x, pixel.x), std::min(low.y, pixel.y)};
-            high = {std::max(high.x, pixel.x), std::max(high.y, pixel.y)};
+            low = Vector2::Min(low, pixel);
+            high = Vector2::Max(high, pixel);
         }
         if (!std::isfinite(low.x) || !std::isfinite(low.y) || !std::isfinite(high.x) || !std::isfinite(high.y)) {
             return false;

@@ -39,8 +39,8 @@ bool FarIslet::StandsClear() const {
     Vector2 high{std::numeric_limits<float>::lowest(), std::numeric_limits<float>::lowest()};
     for (const Vector3& corner : BoxCorners(_sprite->WorldBounds())) {
         const Vector3 point = camera->WorldToScreenPoint(corner);
-        low = {std::min(low.x, point.x), std::min(low.y, point.y)};
-        high = {std::max(high.x, point.x), std::max(high.y, point.y)};
+        low = Vector2::Min(low, point.XY());
+        high = Vector2::Max(high, point.XY());
     }
     const Rect area = Rect::MinMax(low, high);
     const Rect screen = Rect::MinMax({}, Screen::Size());

@@ -86,8 +86,8 @@ Rect AreaOfParts(const Ref<Camera>& camera, const std::vector<Ref<Renderer>>& pa
     Vector2 max{-1e9f, -1e9f};
     const auto take = [&](Vector3 corner) {
         const Vector2 point = camera->WorldToScreenPoint(corner).XY();
-        min = {std::min(min.x, point.x), std::min(min.y, point.y)};
-        max = {std::max(max.x, point.x), std::max(max.y, point.y)};
+        min = Vector2::Min(min, point);
+        max = Vector2::Max(max, point);
     };
     for (const Ref<Renderer>& part : parts) {
         const Ref<MeshFilter> filter = closely && part.Is<MeshRenderer>() ? part->GetComponent<MeshFilter>() : nullptr;
