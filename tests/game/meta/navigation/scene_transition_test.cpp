@@ -1,8 +1,14 @@
 #include "../buildings/core_map_fixture.h"
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "engine/render/camera.h"
+#include "engine/render/graphics.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/window/offscreen_context.h"
 #include "framework/core/dependency/services.h"
 #include "framework/data/attributes/attr.h"
 #include "game/meta/hub/player_manager.h"
@@ -174,4 +180,27 @@ TEST_F(SceneTransitionTest, TheScriptedCurtainSaysWhenItCoversAndWhenItIsOverAnd
     // Once it has gone, finishing it again does nothing.
     transitions->FinishTransition(note("again"));
     EXPECT_EQ(notes.size(), 2u);
+}
+
+// The board's scene wakes under the screen, which covers it until the pictures that it shows are on the device: a
+// picture that only the board shows, as its backdrop, is read behind the screen, so that the first frame drawn
+// without the screen finds it there rather than waiting for it to be read.
+TEST_F(SceneTransitionTest, ThePicturesThatOnlyTheNewSceneShowsAreOnTheDeviceBeforeTheScreenStopsCoveringIt) {
+    OffscreenContext::Ensure();
+    const Ref<Sprite> backdrop = Resources::Load<Sprite>("Backgrounds/level_meadow");
+    ASSERT_TRUE(backdrop);
+    transitions->GoToMatch3("LoadingScene", Callback<>::Unowned([this] {
+                                Spawn("{ position: [0, 0, -10], Camera: { orthographic: true, orthographicSize: 5 } }");
+                                Spawn("{ SpriteRenderer: { sprite: Backgrounds/level_meadow, size: [32, 18] } }");
+                            }));
+    const Ref<Camera> screen = FindObjectOfType<TransitionHintsScreen>()->GetComponent<Canvas>()->WorldCamera();
+    ASSERT_TRUE(screen);
+    int covered = 0;
+    for (; covered < 600 && screen->coversScreen; ++covered) {
+        Graphics::CaptureFrame();
+        RunFrames(1);
+    }
+    ASSERT_FALSE(screen->coversScreen) << "the screen keeps covering the scene";
+    EXPECT_GT(covered, 2);
+    EXPECT_GT(backdrop->GetTexture()->LevelsOnDevice(), 0) << "only its first drawing would read it";
 }
