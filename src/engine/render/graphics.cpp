@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <unordered_map>
 #include <utility>
@@ -544,16 +545,28 @@ constexpr int kMostFramesHeldInARow = 3;
 int heldFrame = -1;
 int framesHeldInARow = 0;
 
+/// The count of the pictures' uses up to which the device holds nothing of what it drew: a picture last used before
+/// then leaves the device's memory as soon as it is let go of.
+std::uint64_t reclaimedThrough = 0;
+bool reclaimAsked = false;
+
+void Reclaim(GraphicsDevice& device) {
+    reclaimedThrough = Texture::UsesSoFar();
+    device.ReclaimDeletedTextures();
+}
+
 /// Before a frame is drawn: the pictures that a scene change left behind, that were asked to go or that have shrunk
-/// leave the device.
+/// leave the device. The device is made to give up its hold on them only where it may have one: taking up its idle
+/// frames costs some milliseconds, a hitch where the frame shows something moving.
 void LetGoOfUnusedPictures(GraphicsDevice& device) {
-    const bool leftBehind = picturesLeftBehind.LetGo();
-    const bool askedFor = Texture::LetGoOfTheUnusedAskedFor();
-    if (askedFor) {
+    picturesLeftBehind.LetGo();
+    if (Texture::LetGoOfTheUnusedAskedFor()) {
         picturesLeftBehind.NoteReleased();
     }
-    if (Texture::CoarsenAfterShrinking() || leftBehind || askedFor) {
-        device.ReclaimDeletedTextures();
+    const bool coarsened = Texture::CoarsenAfterShrinking();
+    const bool asked = std::exchange(reclaimAsked, false);
+    if (Texture::TakeLatestUseLetGo() > reclaimedThrough || coarsened || asked) {
+        Reclaim(device);
     }
     ReturnFreePagesAfterAChange();
 }
@@ -631,6 +644,10 @@ bool IsAvailable() {
 
 void LetGoOfPicturesLeftBehind() {
     picturesLeftBehind.Request();
+}
+
+void ReclaimBeforeThisFramesDraw() {
+    reclaimAsked = GraphicsDevice::Current() != nullptr;
 }
 
 void ReadAheadForCoveredCameras() {

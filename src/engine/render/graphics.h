@@ -53,6 +53,12 @@ void ReadAheadForCoveredCameras();
 /// a scene change, and the allocator's free pages go back. Each is read again when something shows it.
 void LetGoOfPicturesLeftBehind();
 
+/// Before this frame is drawn, has the device give up what it still holds of every picture drawn so far, which takes
+/// it some milliseconds: for the frame in which a screen that stood still over the scene goes, as a loading screen,
+/// so that the pictures that go a frame or two later, such as its own, leave the device at once rather than with that
+/// wait in a frame that shows the scene moving.
+void ReclaimBeforeThisFramesDraw();
+
 /// Leaves this frame unshown, so that the screen keeps the last picture shown: for a frame that would show a change
 /// half made, such as a view that is on its way in but not yet there while the view it covers has gone. Only a few
 /// frames in a row are held, so that nothing can freeze the screen.

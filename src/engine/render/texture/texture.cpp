@@ -49,6 +49,9 @@ std::vector<std::pair<Weak<Texture>, int>>& AskedToLetGo() {
 /// them all that finds none, so that the frames between scene changes do not look over every picture.
 bool mayBeComingBack = false;
 
+std::uint64_t usesSoFar = 0;
+std::uint64_t latestUseLetGo = 0;
+
 } // namespace
 
 bool Texture::IsReleasePending() {
@@ -182,6 +185,15 @@ int Texture::StartingLevel() {
 
 void Texture::NoteUse() {
     _lastUsed = Time::FrameCount();
+    _lastUse = ++usesSoFar;
+}
+
+std::uint64_t Texture::UsesSoFar() {
+    return usesSoFar;
+}
+
+std::uint64_t Texture::TakeLatestUseLetGo() {
+    return std::exchange(latestUseLetGo, 0);
 }
 
 int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
@@ -212,6 +224,9 @@ int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
 }
 
 void Texture::LetGoOfDeviceCopy() {
+    if (IsOnDevice()) {
+        latestUseLetGo = std::max(latestUseLetGo, _lastUse);
+    }
     _askedFor = IsOnDevice() ? _onDevice->FirstLevel() : kNoLevel;
     ReleaseFromDevice();
     _reading = {};

@@ -7,6 +7,7 @@
 #include "engine/picture/picture_levels.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 
 namespace Velder {
@@ -88,6 +89,12 @@ public:
     /// Before each frame is drawn: lets go of the pictures asked for by `LetGoOnceUnused` whose frame has come and
     /// that it did not use. Returns whether any went.
     static bool LetGoOfTheUnusedAskedFor();
+    /// How many times pictures have been drawn or marked in use so far, counted over them all: what the device may
+    /// still hold of a picture let go of is what it drew up to then.
+    static std::uint64_t UsesSoFar();
+    /// The count of `UsesSoFar` at the last use of the pictures whose device's copy went since the last call, the
+    /// latest of them; 0 when none went.
+    static std::uint64_t TakeLatestUseLetGo();
     /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
     /// reading has come back, so that they arrive a few at a time in the frames before a draw needs them.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
@@ -172,8 +179,9 @@ private:
     /// draw or on a new device.
     bool _unreadable = false;
     std::unique_ptr<GpuTexture> _onDevice;
-    /// The frame that last drew the picture or marked it in use.
+    /// The frame that last drew the picture or marked it in use, and the count of `UsesSoFar` then.
     int _lastUsed = 0;
+    std::uint64_t _lastUse = 0;
     /// Whether any draw has shown the picture smaller than its finest level on the device, so that its smaller levels
     /// are sampled. Kept when the picture is let go of, for its next reading.
     bool _shrunk = false;

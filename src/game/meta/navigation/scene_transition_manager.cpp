@@ -119,6 +119,13 @@ Routine SceneTransitionManager::RemoveScreenAfterHint() {
 
 void SceneTransitionManager::RemoveScreen() {
     CoverScreen(false);
+    // The screen's backdrop leaves the device once the screen has gone. What the device still holds of it from the
+    // frames that drew it would make the scene's third frame wait tens of milliseconds for the device to give it up,
+    // a hitch in what begins to move there; given up before this frame is drawn, while the still screen shows, it
+    // goes at once.
+    if (_transitionScreen) {
+        Graphics::ReclaimBeforeThisFramesDraw();
+    }
     if (const Ref<UIViewController> screen = std::exchange(_transitionScreen, nullptr)) {
         _stackController->RemoveScreen(screen);
     }
