@@ -70,8 +70,8 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
     return contents;
 }
 
-const char* const SavingFailed = "This device cannot keep your progress: its storage is full or locked. The server "
-                                 "keeps it while you are online.";
+const char* const SavingFailed = "This device cannot keep your progress: its storage is full or locked. Until it "
+                                 "can, what the server has not kept is lost when the game closes.";
 const char* const GameDataSavingFailed = "This device cannot keep the latest game data: its storage is full or "
                                          "locked. Offline, the game starts with an older copy.";
 

@@ -279,15 +279,18 @@ void PlayerManager::Dispose() {
 }
 
 void PlayerManager::OnSavingFailed(LocalCopy copy) {
-    // The log says why; the player must know too, or a restart offline loses what seemed kept. The texts kept on the
-    // device may be too old to hold these, and a full disk keeps newer ones out.
+    // The log says why; the player must know too, or a restart offline loses what seemed kept. The server may not keep
+    // it either, as the local one whose database lies on the same full disk: until the disk takes it, what the server
+    // has not kept lives in this run alone. The texts kept on the device may be too old to hold these, and a full disk
+    // keeps newer ones out.
     const bool progress = copy == LocalCopy::Player;
     const char* const key = progress ? LocalizationKeys::kSavingFailedKey : LocalizationKeys::kGameDataSavingFailedKey;
     const char* const fallback =
-        progress ? "This device cannot keep your progress: its storage is full or locked. The server keeps it while "
-                   "you are online."
-                 : "This device cannot keep the latest game data: its storage is full or locked. Offline, the game "
-                   "starts with an older copy.";
+        progress
+            ? "This device cannot keep your progress: its storage is full or locked. Until it can, what the server "
+              "has not kept is lost when the game closes."
+            : "This device cannot keep the latest game data: its storage is full or locked. Offline, the game "
+              "starts with an older copy.";
     const Ref<Locale::Localization> localization = _localization;
     NotificationInGameManager->ShowNotification(localization ? localization->Get(key, std::string(fallback))
                                                              : fallback);
