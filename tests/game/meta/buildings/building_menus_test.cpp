@@ -314,6 +314,54 @@ TEST_F(BuildingMenusTest, PlacementArrowsFollowTheirBuildingsWhenTheCameraPans) 
     }
 }
 
+// A placement arrow stands over its habitat's picture, its tip at the picture's top, whatever the habitat, the shape
+// of the screen and how close the map stands: it had stood a unit over the habitat's foot, inside the picture, and
+// where the map flies close upright, as it does to the habitat that a hatched dragon may go to, on its middle: a
+// yellow arrow on the electric habitat's yellow bolt.
+TEST_F(BuildingMenusTest, APlacementArrowStandsOverItsHabitatsPictureAtEveryShapeAndZoom) {
+    // One habitat of each element, on the three islands.
+    OpenMap(Player(Record(1, 10, 0, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(7, 30, 0, Now()) + "," +
+                   Record(8, 40, 0, Now()) + "," + Record(12, 50, 0, Now()) + "," + Record(13, 60, 0, Now())));
+    const Ref<PanZoomRotateCameraController> controller =
+        Map()->CameraManager->CurrentCamera().As<PanZoomRotateCameraController>();
+    ASSERT_TRUE(controller);
+    for (const auto& [width, height] : std::vector<std::pair<int, int>>{
+             {1280, 720}, {2560, 1080}, {1024, 768}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
+        Screen::SetResolution(width, height);
+        RunFrames(2);
+        for (const float zoom : {1.f, controller->MinZoom()}) {
+            controller->DoZoom(zoom / controller->AccumZoom(), Screen::Size() / 2, false);
+            for (const int node : {1, 2, 7, 8, 12, 13}) {
+                // Over the habitat, wherever the map stands.
+                PanZoomRotationCameraControllerTileMapExtension::CenterCameraOnPosition(
+                    controller, Building(node)->GetTransform()->Position());
+                Map()->BuildingsManager->PrepareSelectionBuildings({node}, {});
+                RunFrames(1);
+                Ref<VelderEntity> arrow;
+                for (const auto& child : Menu()->GetTransform()->Children()) {
+                    if (child->Entity()->Name() == "SelectionArrow(Clone)") {
+                        arrow = child->Entity();
+                    }
+                }
+                ASSERT_TRUE(arrow);
+                Testing::Extent picture;
+                picture.Add(Building(node)->GetComponent<Renderer>()->WorldBounds());
+                const Rect drawn = picture.Area();
+                const Rect pointer = Testing::DrawnUiArea(arrow);
+                const std::string at =
+                    Format("node {0} at {1}x{2}, zoom {3}: the arrow at {4} to {5}, the picture {6} to {7}", node,
+                           width, height, zoom, pointer.y, pointer.YMax(), drawn.y, drawn.YMax());
+                EXPECT_GE(pointer.y, drawn.YMax() - 1) << "in the picture, " << at;
+                EXPECT_LT(pointer.y, drawn.YMax() + 0.25f * pointer.height) << "far over it, " << at;
+                EXPECT_TRUE(pointer.Center().x > drawn.x && pointer.Center().x < drawn.XMax()) << at;
+                Map()->BuildingsManager->ResetPlacementMode();
+                RunFrames(1);
+            }
+        }
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 TEST_F(BuildingMenusTest, MovingADragonWithAnotherHomeForItAsksWhichOne) {
     OpenMap(Player(Record(1, 10, 1, Now()) + "," + Record(3, 10, 0, Now())));
     Select(1);
