@@ -106,6 +106,29 @@ TEST_F(Journey, TheFirstLevelsRocketGoesOffAtTheTwoTapsItsLessonAsksFor) {
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("Hand")), std::string::npos) << printed;
 }
 
+// The line that sends the player off to collect the red pieces comes once the rocket stands on the board, and the
+// rocket's own line follows it at once. Said before the rocket came, it left the board looking like the player's for
+// a second while the mentor stepped away to put the rocket down, and the swap that it asked for was lost.
+TEST_F(Journey, TheGoalsLineOfTheFirstLevelLeadsStraightIntoTheRocketsLine) {
+    const std::string toTheRocketsLine = Testing::kToTheFirstLevelsRocketLine;
+    const std::string nextLine = "tap SpeechBubble/Tap\n"
+                                 "wait SpeechBubble/Tap\n"
+                                 "run 1\n";
+    const std::string toTheGoalsLine = toTheRocketsLine.substr(0, toTheRocketsLine.rfind(nextLine));
+    const std::string printed = Play(AtTheFirstLine(toTheGoalsLine + "tree SpeechBubble/Frame/Text\n"
+                                                                     "tree Slot_2x4\n"
+                                                                     "echo --- the goals' line tapped away ---\n"
+                                                                     "tap SpeechBubble/Tap\n"
+                                                                     "run 0.5\n"
+                                                                     "tree SpeechBubble/Frame/Text\n"));
+    ASSERT_NE(printed.find("--- the goals' line tapped away ---"), std::string::npos) << printed;
+    const std::string goals = Between(printed, "", "--- the goals' line tapped away ---");
+    EXPECT_NE(goals.find("Now collect the red pieces"), std::string::npos) << goals;
+    EXPECT_NE(goals.find("HorizontalGrayBomb"), std::string::npos) << goals;
+    const std::string after = Between(printed, "--- the goals' line tapped away ---");
+    EXPECT_NE(after.find("And here is a rocket for you."), std::string::npos) << after;
+}
+
 // A player who taps a line away and at once makes the move that it asked for, at a real pace, makes that move: the
 // cells that the hand shows open as the line goes, with the mentor still beside the board. The level's colours and
 // falls are drawn from what the game seeds between the scenes, which here leaves the clock out: the board that
