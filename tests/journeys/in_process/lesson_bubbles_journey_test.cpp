@@ -9,6 +9,7 @@
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
+#include "game/match3/dialogue/character.h"
 #include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/mentor/board_actions.h"
 #include "game/match3/session/session_assistant.h"
@@ -44,18 +45,16 @@ constexpr int kLessonLevels[] = {1,  11, 15, 17, 21, 41, 42, 43, 44, 45, 46, 48,
 /// The shapes of screen that a player meets: across, wider, 4:3, square, upright phones and an upright tablet.
 const Vector2 kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}};
 
-/// How far from the mentor, in its own lengths, the spike's tip may stand. Upright, under level 15's framed bottom row,
-/// as wide as the board, with the hand hanging beside him, no place near him leaves the spike's line of sight to him
-/// clear: the bubble stands as near him as it stands clear, pointing at him across that row.
-float FarthestSpike(int level, Vector2 shape) {
-    return level == 15 && shape == Vector2{720, 1280} ? 3.0f : 2.5f;
-}
+/// How far from the mentor, in its own lengths, the spike's tip may stand.
+constexpr float kFarthestSpike = 2.5f;
 
 /// Whether the lesson's lines stand clear of the board's cells there. Beside the cookies' board, eight rows and its
 /// chutes, the column above the mentor at 4:3 holds the line in six or seven lines, and at 16:9 the column across the
-/// board from his corner holds it in six, where five lines stood over the board's first columns.
+/// board from his corner holds it in six, where five lines stood over the board's first columns; on an upright phone,
+/// where the framed bottom row spans the board and the hand hangs below it, he stands on the board's top with his
+/// bubble beside him, where it stood over the board's lower rows pointing at him across the framed row.
 bool StandsClearOfTheBoard(int level, Vector2 shape) {
-    return level == 15 && (shape == Vector2{1024, 768} || shape == Vector2{1280, 720});
+    return level == 15 && (shape == Vector2{1024, 768} || shape == Vector2{1280, 720} || shape == Vector2{720, 1280});
 }
 
 /// How many lines the bubble's text runs to in its frame.
@@ -179,8 +178,7 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
     if (StandsClearOfTheBoard(level, shape)) {
         EXPECT_LT(over.width * over.height, 1) << which << ": the bubble " << Describe(bubble) << " covers the board";
     }
-    EXPECT_LE(gap, FarthestSpike(level, shape))
-        << which << ": the spike's tip stands " << gap << " of its length from the mentor";
+    EXPECT_LE(gap, kFarthestSpike) << which << ": the spike's tip stands " << gap << " of its length from the mentor";
     const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});
     EXPECT_EQ(screen.Intersection(bubble), bubble)
         << which << ": the bubble " << Describe(bubble) << " leaves the screen";
@@ -189,6 +187,18 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
         clear.push_back(widget);
     }
     clear.emplace_back("the mentor", figure);
+    // Above the screen's bottom edge he stands on the board's top, drawn whole: the rest of him below his bust stands
+    // there too, clear of the board and of his bubble.
+    const Ref<Character> orin = mentor->GetComponent<Character>();
+    ASSERT_TRUE(orin) << which;
+    if (OnScreen(mentor).y > 1) {
+        EXPECT_TRUE(orin->StandsAboveTheBoard())
+            << which << ": the mentor " << Describe(OnScreen(mentor)) << " stands in mid-air";
+        const Rect whole = orin->FigureOnScreen();
+        EXPECT_GT(whole.height, OnScreen(mentor).height + 1) << which << ": the mentor stands cut below his bust";
+        EXPECT_GE(whole.y, board.YMax()) << which << ": the mentor " << Describe(whole) << " stands over the board";
+        clear.emplace_back("the rest of the mentor", Rect{whole.x, whole.y, whole.width, OnScreen(mentor).y - whole.y});
+    }
     // Nor does he stand against the hand, which hangs below the board's bottom row.
     for (const auto& [what, area] : WhatTheLessonPointsAt()) {
         const Rect mentorsOwn = OnScreen(mentor);

@@ -5,6 +5,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/effects/players/content_animator.h"
 #include "game/match3/mentor/character_actions.h"
@@ -33,6 +34,11 @@ namespace {
 
 /// Room kept between the figure and what it stands under or beside, in the canvas's units.
 constexpr float kRoomBelowWhatIsKeptClear = 8;
+/// The child of each pose that draws the rest of him below his bust, his robe down to his shoes, where he stands above
+/// the screen's bottom edge; it hangs below his rectangle by a share of its height, as its anchors have it.
+constexpr const char* kTheRestOfHim = "Below";
+/// The steps of his share of his full height tried for him on the board's top, tallest first.
+constexpr float kShareStep = 0.02f;
 
 } // namespace
 
@@ -129,7 +135,7 @@ void Character::StandUnderWhatIsKeptClear() {
             crossed = true;
         }
     }
-    if (_inTheOtherCorner && !OtherCornerIsTaken()) {
+    if (_spot == Spot::TheOtherCorner && !OtherCornerIsTaken()) {
         // Across from where the rules above stand him, mirrored so that he still looks at the board.
         const bool across = crossed ? right : !right;
         const float there = across == right ? edge : static_cast<float>(Screen::Width()) - edge;
@@ -138,13 +144,25 @@ void Character::StandUnderWhatIsKeptClear() {
             crossed = across != right;
         }
     }
+    if (_spot == Spot::AboveTheBoard) {
+        if (std::optional<Stand> aloft = StandOnTheBoard(edge, right, full, areas, room)) {
+            // Which corner he stands in, told by where the outer side of his picture stands.
+            crossed = (aloft->edge > static_cast<float>(Screen::Width()) / 2) != right;
+            stand = aloft;
+        }
+    }
     if (!stand) {
         // Clear of what is at his feet nowhere: he stands in his corner as tall as what is over him lets him.
         stand = Stand{ShareAt(edge, right, full.y, full.Size(), areas, room, true), edge};
     }
-    const Vector2 fitted = *_fullSize * std::max(std::min(stand->share, _tallestShare), kShortestShare);
-    // His picture's outer side is where his rectangle's pivot stands, whichever way it is mirrored.
-    const Vector2 at = _cornerPosition + Vector2{(stand->edge - edge) / pixelsPerUnit, 0};
+    const float share = std::max(std::min(stand->share, _tallestShare), kShortestShare);
+    const Vector2 fitted = *_fullSize * share;
+    // His picture's outer side is where his rectangle's pivot stands, whichever way it is mirrored; on the board's top
+    // the rest of him, hanging below his rectangle in proportion to it, keeps to its place a little way above it.
+    const float lifted = stand->floor ? *stand->floor - full.y - (1 - share) * HangingBelow(full.height) : 0;
+    const Vector2 at = _cornerPosition + Vector2{(stand->edge - edge) / pixelsPerUnit, lifted / pixelsPerUnit};
+    _aboveTheBoard = stand->floor.has_value();
+    DrawTheRestOfHim(_aboveTheBoard);
     const Vector3 scale = crossed ? Vector3{-_cornerScale.x, _cornerScale.y, _cornerScale.z} : _cornerScale;
     // Left as it stands when it hardly changes, so that a figure that fits is not laid out again every frame.
     rect->SetSizeDelta((fitted - shown).Magnitude() < 0.5f ? shown : fitted);
@@ -159,11 +177,88 @@ void Character::StandNoTallerThan(float share) {
     }
 }
 
-void Character::StandInTheOtherCorner(bool other) {
-    _inTheOtherCorner = other;
+void Character::StandAt(Spot spot) {
+    _spot = spot;
     if (standsUnderWhatIsKeptClear) {
         StandUnderWhatIsKeptClear();
     }
+}
+
+bool Character::StandsAboveTheBoard() const {
+    return _aboveTheBoard;
+}
+
+Rect Character::FigureOnScreen() const {
+    const Ref<RectTransform> rect = GetComponent<RectTransform>();
+    if (!rect) {
+        return {};
+    }
+    const Rect bust = RectTransformUtility::ScreenRect(*rect);
+    const Ref<RectTransform> rest = _aboveTheBoard ? TheRestOfHim() : nullptr;
+    if (!rest) {
+        return bust;
+    }
+    const Rect below = RectTransformUtility::ScreenRect(*rest);
+    return Rect::MinMax(Vector2::Min(bust.Min(), below.Min()), Vector2::Max(bust.Max(), below.Max()));
+}
+
+Ref<RectTransform> Character::TheRestOfHim() const {
+    const Ref<CharacterPose> pose = currentPose;
+    const Ref<Transform> below = pose ? pose->GetTransform()->Find(kTheRestOfHim) : nullptr;
+    return below ? below.As<RectTransform>() : nullptr;
+}
+
+void Character::DrawTheRestOfHim(bool drawn) {
+    for (const Ref<CharacterPose>& pose : poses) {
+        if (const Ref<Transform> below = pose->GetTransform()->Find(kTheRestOfHim)) {
+            if (below->Entity()->IsActiveSelf() != drawn) {
+                below->Entity()->SetActive(drawn);
+            }
+        }
+    }
+}
+
+float Character::HangingBelow(float height) const {
+    const Ref<RectTransform> rest = TheRestOfHim();
+    return rest ? std::max(-rest->AnchorMin().y, 0.f) * height : 0;
+}
+
+std::optional<Character::Stand> Character::StandOnTheBoard(float edge, bool right, const Rect& full,
+                                                           const std::vector<Rect>& areas, float room) const {
+    const Ref<FieldAssistant> field = FieldAssistant::main;
+    if (!TheRestOfHim() || !field || !field->sceneFolder) {
+        return std::nullopt;
+    }
+    const std::vector<Rect> board = TutorialKeepClear::MarkedAreas(field->sceneFolder);
+    if (board.empty()) {
+        return std::nullopt;
+    }
+    float top = 0;
+    for (const Rect& mark : board) {
+        top = std::max(top, mark.YMax());
+    }
+    std::optional<Stand> best;
+    for (const bool side : {right, !right}) {
+        if (side != right && OtherCornerIsTaken()) {
+            continue;
+        }
+        const float there = side == right ? edge : static_cast<float>(Screen::Width()) - edge;
+        // The rest of him hangs below his rectangle, so much the less as he stands shorter: the tallest share that
+        // holds him with his feet a little way above the board, his rectangle standing at `floor` at his full height.
+        const float floor = top + room + HangingBelow(full.height);
+        const float screenTop = static_cast<float>(Screen::Height()) - room;
+        float share = 0;
+        for (float tried = 1; tried >= kShortestShare - 0.001f && share == 0; tried -= kShareStep) {
+            const float lowered = floor - (1 - tried) * HangingBelow(full.height);
+            const float holds =
+                std::min(ShareAt(there, side, lowered, full.Size(), areas, room), (screenTop - lowered) / full.height);
+            share = holds >= tried - 0.001f ? tried : 0;
+        }
+        if (share >= kShortestShare && (!best || share > best->share + 0.01f)) {
+            best = Stand{share, there, floor};
+        }
+    }
+    return best;
 }
 
 bool Character::StandsOnTheRight() const {

@@ -10,6 +10,10 @@
 
 class ContentAnimator;
 
+namespace Velder {
+class RectTransform;
+} // namespace Velder
+
 /// Marks one pose of a character; its object's name is the pose's name.
 class CharacterPose final : public Velder::VelderBehaviour {};
 
@@ -47,9 +51,16 @@ public:
     /// speech bubble asks where it finds no room above him at his height.
     void StandNoTallerThan(float share);
 
-    /// Stands him at once in the corner across from the one that he would take, where his speech bubble finds no clear
-    /// place beside him in that one, unless another character stands there; or back where he would stand.
-    void StandInTheOtherCorner(bool other);
+    /// Where his speech bubble asks him to stand, in a level: where his corner stands him; in the corner across from
+    /// that one, unless another character stands there; on the board's top, in whichever corner holds him taller, his
+    /// robe drawn down to his shoes below his bust, where his pose has that picture.
+    enum class Spot { HisCorner, TheOtherCorner, AboveTheBoard };
+    /// Stands him there at once, or where his corner stands him where that spot has no room for him.
+    void StandAt(Spot spot);
+    /// Whether he stands above the screen's bottom edge, on the board's top.
+    bool StandsAboveTheBoard() const;
+    /// Where his figure stands on the screen: his rectangle, and below it the rest of him where that is drawn.
+    Velder::Rect FigureOnScreen() const;
 
 private:
     /// How he stands: the share of his full size, and where the outer side of his picture stands, in pixels along
@@ -57,6 +68,8 @@ private:
     struct Stand {
         float share = 1;
         float edge = 0;
+        /// Where the bottom of his rectangle stands on the screen, over the board's top; none on the bottom edge.
+        std::optional<float> floor;
     };
 
     void Awake() override;
@@ -74,6 +87,17 @@ private:
     /// feet; none where neither holds him at his shortest share or more.
     std::optional<Stand> StandIn(float edge, bool right, const Velder::Rect& full,
                                  const std::vector<Velder::Rect>& areas, float room) const;
+    /// How he can stand on the board's top, his rest below him a little way above it, in his corner (`edge` being
+    /// where the outer side of his picture stands on the screen there) or, unless it is taken, the other: in the one
+    /// that holds him taller; none where neither holds him at his shortest share, or the board has no top.
+    std::optional<Stand> StandOnTheBoard(float edge, bool right, const Velder::Rect& full,
+                                         const std::vector<Velder::Rect>& areas, float room) const;
+    /// The picture of the rest of him below his bust in the pose shown, or in each pose; none without one.
+    Velder::Ref<Velder::RectTransform> TheRestOfHim() const;
+    /// How far the rest of him hangs below his rectangle, of that height, in the pose shown.
+    float HangingBelow(float height) const;
+    /// Draws the rest of him below his bust in each pose that has that picture, or in none.
+    void DrawTheRestOfHim(bool drawn);
     /// Another character of the dialogue is shown, who has a corner of his own.
     bool OtherCornerIsTaken() const;
 
@@ -85,6 +109,8 @@ private:
     Velder::Vector3 _cornerScale{1, 1, 1};
     /// The most of his full height that his speech bubble leaves him.
     float _tallestShare = 1;
-    /// His speech bubble asks him to stand in the other corner.
-    bool _inTheOtherCorner = false;
+    /// Where his speech bubble asks him to stand.
+    Spot _spot = Spot::HisCorner;
+    /// Whether he stands on the board's top now.
+    bool _aboveTheBoard = false;
 };

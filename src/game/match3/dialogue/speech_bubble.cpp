@@ -180,7 +180,7 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     _right = corner == ActionCharacter::Corner::Right;
     // Each line is placed with him first where his corner stands him.
     if (character) {
-        character->StandInTheOtherCorner(false);
+        character->StandAt(Character::Spot::HisCorner);
     }
     Place();
     KeepClear();
@@ -206,7 +206,7 @@ void SpeechBubble::LateUpdate() {
     if (own && _placedWidth > 0 && (own->Size().x != _placedWidth || moved)) {
         _speakerShare = 1;
         if (const Ref<Character> speaker = _speaker) {
-            speaker->StandInTheOtherCorner(false);
+            speaker->StandAt(Character::Spot::HisCorner);
         }
         Place();
         KeepClear();
@@ -232,8 +232,8 @@ std::vector<Rect> SpeechBubble::AreasToKeepClear(float room, bool overTheBoard) 
     }
     if (const Ref<Character> speaker = _speaker) {
         if (const Ref<RectTransform> figure = speaker->GetComponent<RectTransform>()) {
-            Rect seen = RectTransformUtility::ScreenRect(*figure);
-            seen.height *= 1 - kRoomAboveTheFigure;
+            Rect seen = speaker->FigureOnScreen();
+            seen.height -= RectTransformUtility::ScreenRect(*figure).height * kRoomAboveTheFigure;
             areas.push_back(seen);
         }
     }
@@ -303,38 +303,50 @@ void SpeechBubble::KeepClear() {
     frame->SetLocalScale({1, 1, 1});
     _clearOfTheBoard.clear();
     // By him and clear of the board first: in a frame of few enough lines in his corner, else in the other one, as
-    // beside a board that leaves a wide screen's other side empty; then in one of a few lines more, in the same order.
-    // Only where none stands so, the other ways, in his corner.
-    const bool mayCross = speaker && speaker->standsUnderWhatIsKeptClear;
+    // beside a board that leaves a wide screen's other side empty; then in one of a few lines more, in the same order;
+    // then on the board's top, as over an upright phone's board whose framed bottom row leaves him no clear place
+    // below it. Only where none stands so, the other ways, in his corner.
+    const bool mayMove = speaker && speaker->standsUnderWhatIsKeptClear;
     const bool right = _right;
-    bool across = false;
-    const auto standAcross = [&](bool there) {
-        if (mayCross && there != across) {
-            speaker->StandInTheOtherCorner(there);
+    Character::Spot spot = Character::Spot::HisCorner;
+    const auto standAt = [&](Character::Spot there) {
+        if (mayMove && there != spot) {
+            speaker->StandAt(there);
             Place();
-            across = there;
+            spot = there;
         }
     };
     std::optional<Choice> chosen;
-    for (const Way way : {Way::Readable, Way::Taller}) {
-        for (const bool there : {false, true}) {
-            standAcross(there && mayCross);
-            // Someone stands in the other corner, or he has no room there.
-            if (there && (!mayCross || _right == right)) {
-                continue;
-            }
+    const auto tryWays = [&](Character::Spot there) {
+        for (const Way way : {Way::Readable, Way::Taller}) {
             const std::array<std::pair<Way, bool>, 1> byHim{{{way, true}}};
             if (const Choice tried = ChooseFrame(FramePlaceOnTheView(), byHim); tried.clearBesideHim) {
                 chosen = tried;
-                break;
+                return;
             }
+            if (there == Character::Spot::AboveTheBoard) {
+                continue;
+            }
+            // The other corner with a frame of as many lines, unless someone stands there or he has no room there.
+            standAt(Character::Spot::TheOtherCorner);
+            if (spot == Character::Spot::TheOtherCorner && _right != right) {
+                if (const Choice tried = ChooseFrame(FramePlaceOnTheView(), byHim); tried.clearBesideHim) {
+                    chosen = tried;
+                    return;
+                }
+            }
+            standAt(Character::Spot::HisCorner);
         }
-        if (chosen) {
-            break;
+    };
+    tryWays(Character::Spot::HisCorner);
+    if (!chosen && mayMove) {
+        standAt(Character::Spot::AboveTheBoard);
+        if (speaker->StandsAboveTheBoard()) {
+            tryWays(Character::Spot::AboveTheBoard);
         }
     }
     if (!chosen) {
-        standAcross(false);
+        standAt(Character::Spot::HisCorner);
         constexpr std::array<std::pair<Way, bool>, 4> kTheRest{
             {{Way::OverTheBoard, true}, {Way::Readable, false}, {Way::OverTheBoard, false}, {Way::AnyShape, false}}};
         chosen = ChooseFrame(FramePlaceOnTheView(), kTheRest);
@@ -475,11 +487,10 @@ Rect SpeechBubble::StandFrameAt(Vector2 place) {
 
 std::optional<Rect> SpeechBubble::SpeakerOnScreen() const {
     const Ref<Character> speaker = _speaker;
-    const Ref<RectTransform> figure = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
-    if (!figure) {
+    if (!speaker || !speaker->GetComponent<RectTransform>()) {
         return std::nullopt;
     }
-    return RectTransformUtility::ScreenRect(*figure);
+    return speaker->FigureOnScreen();
 }
 
 std::vector<Rect> SpeechBubble::StandFrame(Vector2 place, const std::optional<Rect>& him) {
@@ -857,15 +868,19 @@ void SpeechBubble::Place() {
     const Vector2 authored = _right ? Vector2{-_framePosition.x, _framePosition.y} : _framePosition;
     const float room = _placedWidth / 2 - BubbleMargin;
     const Vector2 size = frame->Size();
-    if (std::abs(authored.x) + size.x / 2 <= room) {
+    const Ref<Character> speaker = _speaker;
+    const Ref<RectTransform> speakerRect = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
+    const bool aloft = speaker && speakerRect && speaker->StandsAboveTheBoard();
+    if (std::abs(authored.x) + size.x / 2 <= room && !aloft) {
         frame->SetAnchoredPosition(authored);
         return;
     }
-    const Ref<Character> speaker = _speaker;
-    const Ref<RectTransform> speakerRect = speaker ? speaker->GetComponent<RectTransform>() : nullptr;
+    // Beside him, low in his corner, or on the board's top at his middle's height.
     const float speakerWidth = speakerRect ? speakerRect->Size().x : 0;
     const float beside = std::min(-room + speakerWidth + size.x / 2, room - size.x / 2);
-    frame->SetAnchoredPosition({_right ? -beside : beside, size.y / 2 + BubbleMargin});
+    const float height =
+        aloft ? speakerRect->AnchoredPosition().y + speakerRect->Size().y / 2 : size.y / 2 + BubbleMargin;
+    frame->SetAnchoredPosition({_right ? -beside : beside, height});
 }
 
 bool SpeechBubble::StandsWhole() const {
