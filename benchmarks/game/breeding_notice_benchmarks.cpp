@@ -31,7 +31,8 @@ constexpr std::array<std::pair<int, int>, 9> kShapes{{{1280, 720},
                                                       {1536, 2048}}};
 
 /// The game, started once for this program (it starts once in a process), on the breeding screen of Ember and Sprout:
-/// Magma's page proposes them, and Sprout is not the player's, so no child can come of them.
+/// Magma's page proposes them, and Sprout is not the player's, so no child can come of them. It starts at 4:3, so that
+/// at every shape but the square one the notice's first place covers something and it looks for another.
 GameDriver& TheBreedingScreen() {
     static const std::unique_ptr<GameDriver> game = [] {
         const std::filesystem::path player =
@@ -46,6 +47,8 @@ GameDriver& TheBreedingScreen() {
                {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31}]})";
         LaunchOptions options;
         options.variant = "dragons";
+        options.width = 1024;
+        options.height = 768;
         options.playerFile = player.string();
         auto driver = std::make_unique<GameDriver>(options);
         driver->Tap("Accept");
