@@ -8,6 +8,7 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 #include "game/meta/map/islands/island_outline.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
@@ -344,6 +345,35 @@ TEST_P(StoryWideLessonJourney, TheMentorsBubbleThePlayButtonAndTheIslandsStandCl
         game.Execute(step);
     }
     ExpectTheLessonAndTheIslandsClear("the first star's lesson");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The first star's line opens the missions, and the lesson's next line stands inside them, under their shade: the view
+// behind them stands still from the one line to the other, the room that it took for the mentor kept. It had glided
+// back to the framed picture as the missions opened and taken the room again at once as the line inside them came.
+TEST_P(StoryWideLessonJourney, TheViewBehindTheMissionsStandsStillFromTheFirstStarsLineToTheLineInsideThem) {
+    windowSize = {static_cast<int>(GetParam().x), static_cast<int>(GetParam().y)};
+    GameDriver& game = Start("narrative");
+    for (const std::string& step : Strings::Split(Testing::kThroughTheStoryMapsFirstLevel, '\n', true)) {
+        game.Execute(step);
+    }
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("first star"), std::string::npos) << game.Execute("tree");
+    const Testing::CameraView starsLine = Testing::CameraView::Now();
+    game.Tap("TapArea");
+    const auto insideTheMissions = [] {
+        const Ref<VelderEntity> text = Only("Mentor/Bubble/Text");
+        return Shows("MissionsPopup") && text && text->IsActiveInHierarchy() &&
+               Only("Mentor/Bubble/Text")->GetComponent<Label>()->Text().find("green button") != std::string::npos;
+    };
+    float mostMoved = 0;
+    for (int frame = 0; frame < 240 && !insideTheMissions(); ++frame) {
+        game.RunFrame();
+        mostMoved = std::max(mostMoved, starsLine.DistanceNow());
+    }
+    ASSERT_TRUE(insideTheMissions()) << game.Execute("tree");
+    game.Run(1);
+    mostMoved = std::max(mostMoved, starsLine.DistanceNow());
+    EXPECT_LT(mostMoved, 0.01f) << "the view moved behind the missions at " << ShapeName(Screen::Size());
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

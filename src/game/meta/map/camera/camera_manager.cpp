@@ -16,6 +16,7 @@
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
+#include "framework/ui/control/views/ui_stack_controller.h"
 #include "framework/ui/eventsystems/action_event_system.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/map/billboards/billboards_controller.h"
@@ -32,6 +33,7 @@
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
+using Tessaro::GUIControl::UIStackController;
 
 namespace {
 
@@ -721,7 +723,11 @@ void CameraManager::LateUpdate() {
     // what it shows as it shows it.
     const bool room = (line || (_mentorsRoom && _withoutALineFor < kBetweenTwoLines)) &&
                       (_mentorsRoom || (!_transitionCoroutine.IsRunning() && !_heldCloseUp && StandsOnTheOwnView()));
-    if (room == _mentorsRoom) {
+    // A popup over the map keeps the room while it stands: its shade hides the islands, and behind the missions that
+    // the first star's line opens, whose next line stands inside them, the view had glided back from the room and
+    // taken it again a moment later.
+    const Ref<UIStackController> stack = Stack();
+    if (room == _mentorsRoom || (_mentorsRoom && stack && stack->Count() > 0)) {
         Reframe();
         return;
     }
@@ -761,6 +767,13 @@ Ref<TutorialManager> CameraManager::Tutorials() {
         _tutorials = hub ? Ref<TutorialManager>(hub->TutorialManager) : nullptr;
     }
     return _tutorials;
+}
+
+Ref<UIStackController> CameraManager::Stack() {
+    if (!_stack) {
+        _stack = Services::Resolve<UIStackController>({}, nullptr);
+    }
+    return _stack;
 }
 
 void CameraManager::OnEnable() {

@@ -18,6 +18,10 @@ namespace Tessaro::EventSystems {
 class ActionEventSystem;
 }
 
+namespace Tessaro::GUIControl {
+class UIStackController;
+}
+
 namespace Velder {
 class Camera;
 class GridLayoutGroup;
@@ -184,6 +188,8 @@ private:
     void LateUpdate() override;
     /// The hub's lessons, looked up until found rather than in every frame.
     Velder::Ref<TutorialManager> Tutorials();
+    /// The screens and popups over the map, looked up so too.
+    Velder::Ref<Tessaro::GUIControl::UIStackController> Stack();
     /// Whether the camera stands on the map's own view, refitted to the screen's shape now.
     bool StandsOnTheOwnView() const;
     /// The framing for a screen of that size. A screen narrower than the one the map was framed for keeps the framed
@@ -438,6 +444,7 @@ private:
     /// How long the map has shown: the view glides back from the mentor's room only once it shows.
     float _shownFor = 0;
     Velder::Weak<TutorialManager> _tutorials;
+    Velder::Weak<Tessaro::GUIControl::UIStackController> _stack;
     /// The initial camera's orthographic size as the scene frames it, and the framing that it has now.
     float _framedSize = 0;
     Framing _framing;
