@@ -2,7 +2,11 @@
 #include "screen_areas.h"
 
 #include "engine/render/camera.h"
+#include "engine/render/geometry/mesh.h"
+#include "engine/render/renderers/mesh_renderer.h"
+#include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
 #include "engine/scene/transform.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
@@ -11,14 +15,19 @@
 #include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/islands/island_outline.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
+#include "game/meta/widgets/black_stripes_controller.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
+#include <optional>
 #include <regex>
 #include <string>
+#include <vector>
 
 using namespace Velder;
 
@@ -175,4 +184,80 @@ INSTANTIATE_TEST_SUITE_P(Ends, StoryCutsceneEndAcrossJourney,
                          [](const ::testing::TestParamInfo<CutsceneEnd>& end) {
                              return std::regex_replace(std::string(end.param.name), std::regex(" "), "_") + "_" +
                                     ShapeName(end.param.screen);
+                         });
+
+namespace {
+
+/// Where the top of an island's rock, its grass within its rim, and what stands on it lie on the screen together.
+Rect GrassAndWhatStandsOn(const Ref<VelderEntity>& island) {
+    const Ref<Camera> camera = Camera::Main();
+    std::optional<Rect> shown;
+    const auto take = [&](const Rect& area) { shown = shown ? shown->Union(area) : area; };
+    for (const Ref<Renderer>& part : island->GetComponentsInChildren<Renderer>()) {
+        const Ref<MeshFilter> filter = part.Is<MeshRenderer>() ? part->GetComponent<MeshFilter>() : nullptr;
+        if (!filter || !filter->mesh) {
+            Testing::Extent extent;
+            extent.Add(part->WorldBounds());
+            take(extent.Area());
+            continue;
+        }
+        const std::vector<Vector3>& corners = filter->mesh->Vertices();
+        float top = std::numeric_limits<float>::lowest();
+        for (const Vector3& corner : corners) {
+            top = std::max(top, corner.y);
+        }
+        for (const Vector3& corner : corners) {
+            if (corner.y > top - 0.01f) {
+                const Vector2 at = camera->WorldToScreenPoint(part->GetTransform()->TransformPoint(corner)).XY();
+                take(Rect::MinMax(at, at));
+            }
+        }
+    }
+    return shown.value_or(Rect{});
+}
+
+struct LighthouseLine {
+    int step;
+    Vector2 screen;
+};
+
+class LighthouseCutsceneJourney : public InProcessJourney, public ::testing::WithParamInterface<LighthouseLine> {};
+
+} // namespace
+
+// The lighthouse's two cutscenes show Keeper's Rest, its grass and everything on it, whole between the letterbox's top
+// stripe and the dialogue panel while their lines show, on every shape across: centred on the lighthouse at the back of
+// the island and closer than the map, as the other cutscenes stand on their buildings, the panel had hidden the
+// island's front half, its dragons and its nest, on 16:9 and 21:9 alike.
+TEST_P(LighthouseCutsceneJourney, ShowsKeepersRestWholeBetweenTheTopStripeAndTheDialoguePanel) {
+    const auto [step, shape] = GetParam();
+    windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
+    const std::string at = " in the lighthouse's step " + std::to_string(step) + " at " + ShapeName(shape);
+    GameDriver& game = Start("narrative", AKeeperBeforeAMissionsStep(GameDirectory().parent_path(), 3, step));
+    if (game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 3)) {
+        game.Tap("NewsPopup(Clone)/Frame/Close");
+    }
+    game.Run(1);
+    game.Tap("DragonButton");
+    game.Tap("mission_button_3");
+    game.WaitForLine();
+    const Ref<BlackStripesController> stripes = FindObjectOfType<BlackStripesController>();
+    ASSERT_TRUE(stripes) << at;
+    const RenderTexture picture(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    const float stripe = stripes->DrawnMaskValue(picture) / 2 * shape.y;
+    const Rect panel = Testing::OnScreen(Testing::Only("Dialogue/Bubble"));
+    const Rect room = Rect::MinMax({0, panel.YMax()}, {shape.x, shape.y - stripe});
+    const Rect island = GrassAndWhatStandsOn(Testing::Only("Islands Matrix/island_01"));
+    EXPECT_EQ(room.Intersection(island), island)
+        << "the island " << Testing::Describe(island) << " beyond " << Testing::Describe(room) << at;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, LighthouseCutsceneJourney,
+                         ::testing::Values(LighthouseLine{1, {1280, 720}}, LighthouseLine{1, {3440, 1440}},
+                                           LighthouseLine{1, {1024, 768}}, LighthouseLine{2, {1280, 720}},
+                                           LighthouseLine{2, {1920, 1080}}, LighthouseLine{2, {2560, 1080}},
+                                           LighthouseLine{2, {3440, 1440}}, LighthouseLine{2, {1024, 768}}),
+                         [](const ::testing::TestParamInfo<LighthouseLine>& line) {
+                             return "step" + std::to_string(line.param.step) + "_" + ShapeName(line.param.screen);
                          });
