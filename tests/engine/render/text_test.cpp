@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/text/font/font.h"
+#include "engine/text/font/pair_kerning.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/text/overlay_label.h"
 
@@ -407,6 +408,109 @@ TEST_F(TextTest, TabularDigitsStandEvenlyAndLeaveTheRestOfTheTextAsItWas) {
     const TextLayout one("1", proportional, {0, 0, 1000, 100});
     const TextLayout tabularOne("1", tabular, {0, 0, 1000, 100});
     EXPECT_NEAR(middle(tabularOne) - middle(one), (zero - before[3]) / 2, 0.01f);
+}
+
+// A positioning table with two kerning lookups, glyph by glyph and class by class (the second behind an extension),
+// and a lookup that only a mark feature lists. Glyph 10 is covered by both kerning lookups; 20 by the first alone.
+std::vector<std::uint8_t> KerningTable() {
+    const std::vector<std::vector<unsigned>> rows = {
+        // version, script list, feature list, lookup list
+        {1, 0, 10, 12, 40},
+        // no scripts
+        {0},
+        // two features
+        {2, 'k' << 8 | 'e', 'r' << 8 | 'n', 14, 'm' << 8 | 'a', 'r' << 8 | 'k', 22},
+        // kerning: lookups 1 and 0
+        {0, 2, 1, 0},
+        // marks: lookup 2
+        {0, 1, 2},
+        // three lookups
+        {3, 16, 68, 8},
+        // lookup 2: the first lookup's pairs again
+        {2, 0, 1, 16},
+        // lookup 0
+        {2, 0, 1, 8},
+        // pairs of glyphs, each with a placement and an advance
+        {1, 14, 0x5, 0, 2, 22, 36},
+        // covering 10 and 20
+        {1, 2, 10, 20},
+        // 10 before 11: -50, before 30: -20
+        {2, 11, 99, 0xFFCE, 30, 99, 0xFFEC},
+        // 20 before 11: +15
+        {1, 11, 99, 15},
+        // lookup 1, by extension
+        {9, 0, 1, 8, 1, 2, 0, 8},
+        // pairs of classes, each pair with two advances
+        {2, 52, 0x4, 0x4, 62, 74, 3, 3},
+        // class 0 before any class: nothing
+        {0, 0, 0, 0, 0, 0},
+        // class 1 before classes 1 and 2: -7, -9
+        {0, 0, 0xFFF9, 5, 0xFFF7, 5},
+        // class 2 before classes 1 and 2: -1, -33
+        {0, 0, 0xFFFF, 0, 0xFFDF, 0},
+        // covering 10 to 12
+        {2, 1, 10, 12, 0},
+        // first classes: 10 and 11 in 1, 12 in 2
+        {1, 10, 3, 1, 1, 2},
+        // second classes: 11 in 1, 40 and 41 in 2
+        {2, 2, 11, 11, 1, 40, 41, 2},
+    };
+    std::vector<std::uint8_t> table;
+    for (const std::vector<unsigned>& row : rows) {
+        for (const unsigned word : row) {
+            table.push_back(static_cast<std::uint8_t>(word >> 8));
+            table.push_back(static_cast<std::uint8_t>(word));
+        }
+    }
+    return table;
+}
+
+TEST(PairKerningTest, EveryKerningLookupAddsWhatItsFirstCoveringSubtableGivesThePair) {
+    const std::optional<PairKerning> kerning = PairKerning::Read(KerningTable());
+    ASSERT_TRUE(kerning);
+    const std::tuple<unsigned, unsigned, int> cases[] = {
+        {10, 11, -57}, {10, 30, -20}, {20, 11, 15}, {11, 41, -9}, {12, 40, -33},
+        {12, 11, -1},  {10, 40, -9},  {11, 30, 0},  {99, 11, 0},  {10, 99, 0},
+    };
+    for (const auto& [left, right, expected] : cases) {
+        EXPECT_EQ(kerning->Between(left, right), expected) << left << " before " << right;
+    }
+}
+
+TEST(PairKerningTest, ATableWithoutKerningGivesNoneAndADamagedOneReadsAsFarAsItIsWhole) {
+    std::vector<std::uint8_t> marksOnly = KerningTable();
+    marksOnly[14] = 'm';
+    EXPECT_FALSE(PairKerning::Read(marksOnly));
+    EXPECT_FALSE(PairKerning::Read({}));
+    const std::vector<std::uint8_t> whole = KerningTable();
+    for (std::size_t length = 0; length < whole.size(); ++length) {
+        const std::optional<PairKerning> cut =
+            PairKerning::Read(std::vector<std::uint8_t>(whole.begin(), whole.begin() + length));
+        for (const unsigned left : {10u, 11u, 12u, 20u}) {
+            for (const unsigned right : {11u, 30u, 40u, 41u}) {
+                EXPECT_LE(std::abs(cut ? cut->Between(left, right) : 0), 57) << length;
+            }
+        }
+    }
+}
+
+// The default font positions its pairs by table only; the title font has the older kerning table.
+TEST_F(TextTest, PairsStandAsTheirFontKernsThemInEveryFont) {
+    const Ref<Font> round = Resources::Load<Font>("Fonts/Round");
+    const Ref<Font> title = Resources::Load<Font>("Fonts/Title");
+    EXPECT_LT(Font::Default()->Kerning('T', 'o'), -0.05f);
+    EXPECT_LT(Font::Default()->Kerning('A', 'V'), -0.05f);
+    EXPECT_LT(round->Kerning('7', '4'), -0.05f) << "digits kern as the font has them";
+    EXPECT_LT(title->Kerning('L', 'T'), -0.05f);
+    const TextStyle style{.fontSize = 40, .alignment = TextAnchor::UpperLeft};
+    const float apart = TextLayout::Measure("T", style).x + TextLayout::Measure("o", style).x;
+    EXPECT_NEAR(TextLayout::Measure("To", style).x, apart + Font::Default()->Kerning('T', 'o') * 40, 0.01f);
+    TextStyle rounded = style;
+    rounded.font = round;
+    EXPECT_NEAR(TextLayout::Measure("74", rounded).x,
+                TextLayout::Measure("7", rounded).x + TextLayout::Measure("4", rounded).x +
+                    round->Kerning('7', '4') * 40,
+                0.01f);
 }
 
 TEST_F(TextTest, EveryCaretIsFoundAgainFromItsPlace) {

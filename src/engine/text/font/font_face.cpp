@@ -1,8 +1,14 @@
 #include "engine/text/font/font_face.h"
 
+#include "engine/text/font/pair_kerning.h"
+
+#include <unordered_map>
+
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
 
 namespace Velder {
 
@@ -11,7 +17,27 @@ struct FontFace::Handles {
 
     FT_Library library = nullptr;
     FT_Face face = nullptr;
+    /// Where the font positions its glyphs by table; fonts that carry only the older kerning table go without.
+    std::optional<PairKerning> pairs;
+    /// Each pair's kerning once looked up, since a layout asks for every pair of its text.
+    std::unordered_map<std::uint64_t, float> kerning;
 };
+
+namespace {
+
+std::vector<std::uint8_t> GlyphPositioningTable(FT_Face face) {
+    FT_ULong length = 0;
+    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, nullptr, &length) != 0 || length == 0) {
+        return {};
+    }
+    std::vector<std::uint8_t> table(length);
+    if (FT_Load_Sfnt_Table(face, TTAG_GPOS, 0, table.data(), &length) != 0) {
+        return {};
+    }
+    return table;
+}
+
+} // namespace
 
 FontFace::FontFace(std::unique_ptr<Handles> handles) : _handles(std::move(handles)) {
     if (const unsigned capital = GlyphFor('H');
@@ -29,6 +55,7 @@ std::unique_ptr<FontFace> FontFace::Open(const std::string& path, int pixelsPerE
         FT_Set_Pixel_Sizes(handles->face, 0, pixelsPerEm) != 0) {
         return nullptr;
     }
+    handles->pairs = PairKerning::Read(GlyphPositioningTable(handles->face));
     return std::unique_ptr<FontFace>(new FontFace(std::move(handles)));
 }
 
@@ -47,6 +74,13 @@ float FontFace::Advance(unsigned glyph) const {
 }
 
 float FontFace::Kerning(unsigned left, unsigned right) const {
+    if (_handles->pairs) {
+        const auto [known, added] = _handles->kerning.try_emplace(std::uint64_t{left} << 32 | right);
+        if (added) {
+            known->second = ToEms(_handles->pairs->Between(left, right));
+        }
+        return known->second;
+    }
     FT_Vector kerning{};
     FT_Get_Kerning(_handles->face, left, right, FT_KERNING_UNSCALED, &kerning);
     return ToEms(kerning.x);
