@@ -229,8 +229,18 @@ TEST_F(TextTest, WordsJoinedByANoBreakSpaceStayTogetherWhereTheyFit) {
               3);
     EXPECT_EQ(ExpectTheNextLine({"colour\u00A0bomb", "colour", "bomb"}), 2)
         << "parts where nothing else can end its line";
-    EXPECT_EQ(ExpectTheNextLine({"un puente\u00A0de\u00A0cuerda", "puente de", "de\u00A0cuerda"}), 3)
+    EXPECT_EQ(ExpectTheNextLine({"un puente\u00A0de\u00A0cuerda", "puente de", "de\u00A0cuerda"}), 2)
         << "and not after a word that leads into the next";
+    // A name wider than its box parts wherever it stands, so its line goes on into it.
+    for (const TextAnchor alignment : {TextAnchor::UpperLeft, TextAnchor::MiddleCenter}) {
+        EXPECT_EQ(ExpectTheNextLine({"¡Una bomba\u00A0de\u00A0color!", "¡Una bomba d", "de\u00A0color!", alignment}),
+                  2);
+        EXPECT_EQ(
+            ExpectTheNextLine({"Usa el avión\u00A0de\u00A0papel ya", "Usa el avión d", "de\u00A0papel ya", alignment}),
+            2);
+    }
+    EXPECT_EQ(ExpectTheNextLine({"¡Una bomba\u00A0de\u00A0color!", "bomba de color!", "bomba\u00A0de\u00A0color!"}), 2)
+        << "a name that fits a line of its own takes one";
     const TextStyle style{.alignment = TextAnchor::UpperLeft};
     EXPECT_EQ(TextLayout::Measure("a colour\u00A0bomb", style), TextLayout::Measure("a colour bomb", style));
     const float whole = TextLayout::Measure("colour bomb", style).x;

@@ -573,6 +573,27 @@ bool TextLayout::EndsWithALoneWord(const Paragraph& paragraph) const {
     return WordsOn(_lines.back()) == 1;
 }
 
+float TextLayout::NameWidth(int first, int end) const {
+    float pen = 0;
+    float width = 0;
+    for (int index = first; index < end; ++index) {
+        const Cell& cell = _cells[index];
+        const bool insideTheName = cell.breakCost == BreakCost::Never || cell.breakCost == BreakCost::InsideAName ||
+                                   cell.breakCost == BreakCost::InsideANameAfterALeadingWord;
+        if (cell.character.codePoint == '\n' || (IsBlank(cell.character) && !insideTheName)) {
+            break;
+        }
+        pen += (cell.width + (index > first ? cell.kerning : 0)) * _scale;
+        if (!IsBlank(cell.character)) {
+            width = pen;
+        }
+        if (!insideTheName) {
+            break;
+        }
+    }
+    return width;
+}
+
 int TextLayout::WordsOn(const Line& line) const {
     int words = 0;
     for (int index = line.first; index < line.end; ++index) {
@@ -605,8 +626,21 @@ bool TextLayout::BreakLines(float width, Preferences preferences, bool& preferre
                                       cost == BreakCost::InsideANameAfterALeadingWord);
             const bool endsASentence =
                 overruns && cheapest == lastBreak.begin() && lastSentenceEnd > first && lastSentenceEnd < *cheapest;
-            const int end = !overruns ? index + 1 : breaksAWord ? index : endsASentence ? lastSentenceEnd : *cheapest;
-            wordsAreWhole &= !breaksAWord && !breaksAName;
+            int end = !overruns ? index + 1 : breaksAWord ? index : endsASentence ? lastSentenceEnd : *cheapest;
+            // A name wider than the box parts wherever it stands, so the line goes on into it rather than leave a
+            // short line before it: "¡Una bomba / de color!", not "¡Una / bomba / de color!".
+            bool partsAName = breaksAName;
+            if (overruns && !breaksAWord && !breaksAName && !endsASentence &&
+                NameWidth(end, paragraph.end) > width + kSlack) {
+                for (const BreakCost inside : {BreakCost::InsideAName, BreakCost::InsideANameAfterALeadingWord}) {
+                    if (const int place = lastBreak[static_cast<int>(inside)]; place > end) {
+                        end = place;
+                        partsAName = true;
+                        break;
+                    }
+                }
+            }
+            wordsAreWhole &= !breaksAWord && !partsAName;
             if (overruns && !breaksAWord) {
                 // Counted as the place costs, whether or not this breaking heeds it.
                 _breakCosts += static_cast<int>(_cells[end - 1].breakCost);

@@ -132,6 +132,8 @@ private:
     /// Whether the last of a paragraph's several lines holds one word alone.
     bool EndsWithALoneWord(const Paragraph& paragraph) const;
     int WordsOn(const Line& line) const;
+    /// How wide the name that starts at a character stands whole: its words and the no-break spaces between them.
+    float NameWidth(int first, int end) const;
     /// Centred lines read best when they are about as long as each other: a short word alone under a full line looks
     /// like a mistake. So a paragraph's lines are broken in the narrowest box that needs no more of them.
     void Balance(float width, const Paragraph& paragraph);
