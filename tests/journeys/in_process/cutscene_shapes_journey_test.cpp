@@ -216,30 +216,37 @@ Rect GrassAndWhatStandsOn(const Ref<VelderEntity>& island) {
     return shown.value_or(Rect{});
 }
 
-struct LighthouseLine {
+struct LineOnAnIslandsBack {
+    const char* name;
+    int mission;
     int step;
+    int island;
     Vector2 screen;
 };
 
-class LighthouseCutsceneJourney : public InProcessJourney, public ::testing::WithParamInterface<LighthouseLine> {};
+class CutsceneAtAnIslandsBackJourney : public InProcessJourney,
+                                       public ::testing::WithParamInterface<LineOnAnIslandsBack> {};
 
 } // namespace
 
-// The lighthouse's two cutscenes show Keeper's Rest, its grass and everything on it, whole between the letterbox's top
-// stripe and the dialogue panel while their lines show, on every shape across: centred on the lighthouse at the back of
-// the island and closer than the map, as the other cutscenes stand on their buildings, the panel had hidden the
-// island's front half, its dragons and its nest, on 16:9 and 21:9 alike.
-TEST_P(LighthouseCutsceneJourney, ShowsKeepersRestWholeBetweenTheTopStripeAndTheDialoguePanel) {
-    const auto [step, shape] = GetParam();
+// The cutscenes at a building on an island's back, the lighthouse on Keeper's Rest and Frostpeak's peak, observatory
+// and portal, show the island, its grass and everything on it, whole between the letterbox's top stripe and the
+// dialogue panel as their first line shows, on every shape across: centred on the building and closer than the map, as
+// the cutscenes at the other buildings stand, the panel had hidden the island's front half at the lighthouse, with its
+// dragons and its nest, on 16:9 and 21:9 alike, and a quarter of Frostpeak at its peak.
+TEST_P(CutsceneAtAnIslandsBackJourney, ShowsTheIslandWholeBetweenTheTopStripeAndTheDialoguePanel) {
+    const LineOnAnIslandsBack line = GetParam();
+    const Vector2 shape = line.screen;
     windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
-    const std::string at = " in the lighthouse's step " + std::to_string(step) + " at " + ShapeName(shape);
-    GameDriver& game = Start("narrative", AKeeperBeforeAMissionsStep(GameDirectory().parent_path(), 3, step));
+    const std::string at = std::string(" at ") + line.name + " at " + ShapeName(shape);
+    GameDriver& game =
+        Start("narrative", AKeeperBeforeAMissionsStep(GameDirectory().parent_path(), line.mission, line.step));
     if (game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 3)) {
         game.Tap("NewsPopup(Clone)/Frame/Close");
     }
     game.Run(1);
     game.Tap("DragonButton");
-    game.Tap("mission_button_3");
+    game.Tap("mission_button_" + std::to_string(line.mission));
     game.WaitForLine();
     const Ref<BlackStripesController> stripes = FindObjectOfType<BlackStripesController>();
     ASSERT_TRUE(stripes) << at;
@@ -247,17 +254,27 @@ TEST_P(LighthouseCutsceneJourney, ShowsKeepersRestWholeBetweenTheTopStripeAndThe
     const float stripe = stripes->DrawnMaskValue(picture) / 2 * shape.y;
     const Rect panel = Testing::OnScreen(Testing::Only("Dialogue/Bubble"));
     const Rect room = Rect::MinMax({0, panel.YMax()}, {shape.x, shape.y - stripe});
-    const Rect island = GrassAndWhatStandsOn(Testing::Only("Islands Matrix/island_01"));
+    const Rect island = GrassAndWhatStandsOn(Testing::Only("Islands Matrix/island_0" + std::to_string(line.island)));
     EXPECT_EQ(room.Intersection(island), island)
         << "the island " << Testing::Describe(island) << " beyond " << Testing::Describe(room) << at;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, LighthouseCutsceneJourney,
-                         ::testing::Values(LighthouseLine{1, {1280, 720}}, LighthouseLine{1, {3440, 1440}},
-                                           LighthouseLine{1, {1024, 768}}, LighthouseLine{2, {1280, 720}},
-                                           LighthouseLine{2, {1920, 1080}}, LighthouseLine{2, {2560, 1080}},
-                                           LighthouseLine{2, {3440, 1440}}, LighthouseLine{2, {1024, 768}}),
-                         [](const ::testing::TestParamInfo<LighthouseLine>& line) {
-                             return "step" + std::to_string(line.param.step) + "_" + ShapeName(line.param.screen);
+INSTANTIATE_TEST_SUITE_P(Lines, CutsceneAtAnIslandsBackJourney,
+                         ::testing::Values(LineOnAnIslandsBack{"the signal fire", 3, 1, 1, {1280, 720}},
+                                           LineOnAnIslandsBack{"the signal fire", 3, 1, 1, {3440, 1440}},
+                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {1280, 720}},
+                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {1920, 1080}},
+                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {2560, 1080}},
+                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {3440, 1440}},
+                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {1024, 768}},
+                                           LineOnAnIslandsBack{"the peak", 7, 1, 3, {1280, 720}},
+                                           LineOnAnIslandsBack{"the peak", 7, 2, 3, {3440, 1440}},
+                                           LineOnAnIslandsBack{"the observatory", 8, 1, 3, {1280, 720}},
+                                           LineOnAnIslandsBack{"the observatory", 8, 2, 3, {2560, 1080}},
+                                           LineOnAnIslandsBack{"the portal", 9, 1, 3, {1280, 720}},
+                                           LineOnAnIslandsBack{"the portal", 9, 3, 3, {1024, 768}}),
+                         [](const ::testing::TestParamInfo<LineOnAnIslandsBack>& line) {
+                             return std::regex_replace(std::string(line.param.name), std::regex(" "), "_") + "_" +
+                                    std::to_string(line.param.step) + "_" + ShapeName(line.param.screen);
                          });
