@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "with it."}},
         ObstacleLesson{
             42,
-            {"These pinecones are stuck in honey. Match pieces beside the honey to break it, layer\u00A0by\u00A0"
+            {"The honey holds these pinecones. Match pieces beside the honey to break it, layer\u00A0by\u00A0"
              "layer: once it breaks, the pinecone goes too!"}},
         ObstacleLesson{43,
                        {"Paper\u00A0planes! Swap one, or tap it twice: it knocks the four pieces around it, then flies "
