@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <iterator>
 #include <utility>
 
@@ -54,7 +55,35 @@ constexpr std::array DeviceOwnKeys = {UnsyncedKey, UnsentLevelEndsKey, RemovedMe
 /// How many states sent without an answer the device's copy names, beside the one that the backend was known to hold.
 constexpr std::size_t MostUnansweredStates = 8;
 
-void AppendCanonical(const Attr& node, std::string& text) {
+/// How a state's numbers are written in its mark.
+enum class Numbers {
+    /// As they travel: a float or double as the writer writes it and the reader gives it back, an integer as its
+    /// digits.
+    AsSent,
+    /// As this device wrote a float in the marks that it kept before they were written as they travel.
+    AsFloats,
+};
+
+/// A number's text keeps the same through the writer, the backend and the reader, whatever kind of number it is on
+/// the way: 15 significant digits, as the writer puts a float or a double and as a double read back prints again;
+/// "0.0", 0 and negative zero alike read "0", and a double that holds a whole number reads as that integer's digits.
+/// A number that the writer can only write as null reads as a null does.
+std::string LeafText(const AttrValue& leaf, Numbers numbers) {
+    switch (leaf.AttrValueType) {
+    case AttrValueType::STRING:
+        return "\"" + leaf.ToString() + "\"";
+    case AttrValueType::FLOAT:
+    case AttrValueType::DOUBLE:
+        if (!std::isfinite(leaf.ToDouble())) {
+            return AttrEmpty().ToString();
+        }
+        return numbers == Numbers::AsFloats ? ToText(leaf.ToFloat()) : ToText(leaf.ToDouble());
+    default:
+        return leaf.ToString();
+    }
+}
+
+void AppendCanonical(const Attr& node, Numbers numbers, std::string& text) {
     if (node.IsDic()) {
         const AttrDic& dic = static_cast<const AttrDic&>(node);
         std::vector<std::string> keys = dic.Keys();
@@ -63,7 +92,7 @@ void AppendCanonical(const Attr& node, std::string& text) {
         for (const std::string& key : keys) {
             text += key;
             text += ':';
-            AppendCanonical(*dic.Get(key), text);
+            AppendCanonical(*dic.Get(key), numbers, text);
             text += ',';
         }
         text += '}';
@@ -71,20 +100,18 @@ void AppendCanonical(const Attr& node, std::string& text) {
         const AttrList& list = static_cast<const AttrList&>(node);
         text += '[';
         for (int index = 0; index < list.Count(); ++index) {
-            AppendCanonical(*list.Get(index), text);
+            AppendCanonical(*list.Get(index), numbers, text);
             text += ',';
         }
         text += ']';
     } else {
-        // The kinds of number that a leaf takes may change on its way through the backend; its text does not.
-        const bool isText = static_cast<const AttrValue&>(node).AttrValueType == AttrValueType::STRING;
-        text += isText ? "\"" + node.ToString() + "\"" : node.ToString();
+        text += LeafText(static_cast<const AttrValue&>(node), numbers);
     }
 }
 
-/// Names a player's state by its content, whatever the order of its keys: the same state that the device sent and the
-/// backend gives back at the next login has the same mark.
-std::string StateMark(const Attr& state) {
+/// Names a player's state by its content, whatever the order of its keys and the kinds of its numbers: the same state
+/// that the device sent and the backend gives back at the next login has the same mark.
+std::string StateMark(const Attr& state, Numbers numbers = Numbers::AsSent) {
     Ref<Attr> player = state.Clone();
     if (player->IsDic()) {
         for (const char* key : DeviceOwnKeys) {
@@ -92,7 +119,7 @@ std::string StateMark(const Attr& state) {
         }
     }
     std::string text;
-    AppendCanonical(*player, text);
+    AppendCanonical(*player, numbers, text);
     return Tessaro::Utils::CryptographyUtils::GetHashSha256(text);
 }
 
@@ -262,7 +289,11 @@ void GameLoader::LoadPlayerModel(const Ref<Attr>& serverPlayer) {
         }
     }
     const std::string serverState = serverPlayer ? StateMark(*serverPlayer) : "";
-    const bool unsynced = serverPlayer && std::ranges::find(unsyncedOver, serverState) != unsyncedOver.end();
+    // A copy kept by an earlier version may name the states that it sent with their floats written short.
+    const std::string serverStateAsFloats = serverPlayer ? StateMark(*serverPlayer, Numbers::AsFloats) : "";
+    const bool unsynced = serverPlayer && std::ranges::any_of(unsyncedOver, [&](const std::string& mark) {
+                              return mark == serverState || mark == serverStateAsFloats;
+                          });
     const bool deviceWins =
         serverPlayer ? (localLevel > player.Level || (unsynced && localLevel == player.Level)) && !player.Forced
                      : localLevel > NoLevel;

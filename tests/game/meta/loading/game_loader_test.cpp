@@ -21,6 +21,7 @@
 #include "support/log_recorder.h"
 
 #include <filesystem>
+#include <regex>
 
 using namespace Velder;
 using namespace Tessaro;
@@ -236,6 +237,65 @@ TEST_F(GameLoaderTest, ChangesMadeWithTheServerAwayWinOnlyOverTheServersStateTha
     const Ref<Attr> sent = loader->OnAutoSync();
     Player()->Resources->Add("c", 5);
     loader->OnAutoSync();
+    loader->Load(Answer(JsonAttrSerializer().SerializeString(sent)));
+    EXPECT_EQ(Coins(), 32);
+}
+
+TEST_F(GameLoaderTest, ChangesAfterAStateThatTheBackendTookWinOverItAsTheLoginGivesItBackWhateverItsNumbers) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    // The backend may give back a whole number as a double.
+    const auto wholeAsDouble = [](std::string json) {
+        return std::regex_replace(json, std::regex(R"((: *-?[0-9]+)([,}\]\s]))"), "$1.0$2");
+    };
+    const auto asWritten = [](std::string json) { return json; };
+    struct Case {
+        const char* position;
+        std::string (*backend)(std::string);
+        /// Where the server's state is that state with a dragon moved.
+        const char* movedTo;
+        int coins;
+    };
+    const Case cases[] = {
+        {"[-4.2, 0.0, -3.9]", asWritten, nullptr, 32},
+        {"[0, -0.0, 0.1]", asWritten, nullptr, 32},
+        {"[1e-7, -123456.79, 3.4e12]", asWritten, nullptr, 32},
+        {"[-4.2, 0.0, -3.9]", wholeAsDouble, nullptr, 32},
+        {"[-4.2, 0.0, -3.9]", asWritten, "[-4.3, 0.0, -3.9]", 27},
+    };
+    for (const Case& each : cases) {
+        const std::string dragon = R"("dragons": [{"id": 1, "level": 1, "feed_step": 0, "name": "", "position": )" +
+                                   std::string(each.position) + R"(, "rotation": [0.0, 180.0, 0.0]}])";
+        WritePlayerFile(loader, "");
+        loader->Load(Answer(R"({"level": 3, "resources": {"c": 22}, )" + dragon + "}"));
+        const Ref<Attr> sent = Collect(loader, 5);
+        loader->OnCommandResponse(Make<ServerSync::SyncCommand>(sent), Make<AttrDic>());
+        // Collected with the server away.
+        Collect(loader, 5);
+        std::string server = each.backend(JsonAttrSerializer().SerializeString(sent));
+        if (each.movedTo) {
+            const Ref<Attr> moved = JsonAttrParser().ParseString(server);
+            moved->AsDic()->Get("dragons")->AsList()->Get(0)->AsDic()->Set("position",
+                                                                           JsonAttrParser().ParseString(each.movedTo));
+            server = JsonAttrSerializer().SerializeString(moved);
+        }
+        loader->Load(Answer(server));
+        EXPECT_EQ(Coins(), each.coins) << each.position << " given back as " << server;
+    }
+}
+
+TEST_F(GameLoaderTest, ACopyMarkedByTheEarlierVersionStillWinsOverTheStateThatItWasMadeOver) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    loader->Load(Answer(R"({"level": 3, "resources": {"c": 22}, "dragons": [{"id": 1, "level": 1, "feed_step": 0,
+        "name": "", "position": [-4.2, 0.0, -3.9], "rotation": [0.0, 180.0, 0.0]}]})"));
+    const Ref<Attr> sent = Collect(loader, 5);
+    loader->OnCommandResponse(Make<ServerSync::SyncCommand>(sent), Make<AttrDic>());
+    Collect(loader, 5);
+    // The mark that the earlier version gave the state sent, its floats written short.
+    const Ref<Attr> copy = JsonAttrParser().ParseString(PlayerFile(loader));
+    copy->AsDic()->Set(
+        "unsynced",
+        JsonAttrParser().ParseString(R"(["890b0c1e-06f7e551-c3646b43-2068507b-c852582a-834f0a78-50a29ceb-d8d2bff4"])"));
+    WritePlayerFile(loader, JsonAttrSerializer().SerializeString(copy));
     loader->Load(Answer(JsonAttrSerializer().SerializeString(sent)));
     EXPECT_EQ(Coins(), 32);
 }
