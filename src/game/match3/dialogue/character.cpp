@@ -198,8 +198,7 @@ Rect Character::FigureOnScreen() const {
     if (!rest) {
         return bust;
     }
-    const Rect below = RectTransformUtility::ScreenRect(*rest);
-    return Rect::MinMax(Vector2::Min(bust.Min(), below.Min()), Vector2::Max(bust.Max(), below.Max()));
+    return bust.Union(RectTransformUtility::ScreenRect(*rest));
 }
 
 Ref<RectTransform> Character::TheRestOfHim() const {
