@@ -9,6 +9,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/meta/map/islands/island_outline.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
 
@@ -97,6 +98,22 @@ protected:
                     << Describe(part) << " over " << Describe(marked) << " in " << lesson;
             }
         }
+    }
+
+    /// On a phone held upright his bubble leaves no empty room around its words, no higher than its lines and their
+    /// margins need, and his figure stands at its full size beside it: a figure shrunk to 0.8 beside a bubble whose
+    /// three lines stood in the room of five looked as if the two were drawn to different scales.
+    static void ExpectTheBubbleFittedAndTheMentorWhole(const std::string& lesson) {
+        const Ref<VelderEntity> bubble = Only("Mentor/Bubble");
+        const Ref<VelderEntity> text = Only("Mentor/Bubble/Text");
+        const Ref<VelderEntity> picture = Only("Mentor/Character");
+        ASSERT_TRUE(bubble && text && picture) << lesson;
+        const Ref<RectTransform> frame = bubble->GetComponent<RectTransform>();
+        const Ref<RectTransform> lines = text->GetComponent<RectTransform>();
+        const float needed =
+            text->GetComponent<Label>()->PreferredHeight() + lines->OffsetMin().y - lines->OffsetMax().y;
+        EXPECT_LE(frame->Size().y, needed + 1) << "the bubble " << Describe(OnScreen(bubble)) << " in " << lesson;
+        EXPECT_NEAR(picture->GetTransform()->LocalScale().x, 1, 0.01f) << "his figure in " << lesson;
     }
 
     /// His bubble stands by him, beside him or just above his head, not alone in the sky.
@@ -211,6 +228,7 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
             ExpectTheMentorWholeAboveTheBottomEdge("the feeding");
         }
         ExpectTheBubbleByTheMentor("the feeding");
+        ExpectTheBubbleFittedAndTheMentorWhole("the feeding");
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

@@ -786,8 +786,31 @@ void TutorialScreenView::KeepMentorClear(Vector2 viewport) {
     }
 }
 
+void TutorialScreenView::FitTheBubbleToItsLines() {
+    const Ref<RectTransform> bubble =
+        _containerInsideMentor ? _containerInsideMentor->GetComponent<RectTransform>() : nullptr;
+    const Ref<RectTransform> text = _textMentor ? _textMentor->GetComponent<RectTransform>() : nullptr;
+    if (!bubble || !text) {
+        return;
+    }
+    if (!_bubbleSize) {
+        _bubbleSize = bubble->SizeDelta();
+    }
+    float height = _bubbleSize->y;
+    if (IsAPhoneHeldUpright(Screen::Size())) {
+        // Measured in the authored frame, whose width the lines keep.
+        bubble->SetSizeDelta(*_bubbleSize);
+        const float needed = std::ceil(_textMentor->PreferredHeight()) + text->OffsetMin().y - text->OffsetMax().y;
+        height = std::min(height, needed);
+    }
+    if (std::abs(bubble->SizeDelta().y - height) > 0.5f) {
+        bubble->SetSizeDelta({_bubbleSize->x, height});
+    }
+}
+
 void TutorialScreenView::PlaceMentor(Vector2 viewport) {
     SetMentorSize(1);
+    FitTheBubbleToItsLines();
     if (_mentorOnTheBottomEdge) {
         const Vector2 screen = Screen::Size();
         const bool uprightTablet = screen.y > screen.x && screen.y <= kTallestTablet * screen.x;

@@ -130,6 +130,10 @@ private:
     void KeepMentorClear(Velder::Vector2 viewport);
     /// All of that but the step aside for what the step names to keep clear beside him.
     void PlaceMentor(Velder::Vector2 viewport);
+    /// On a phone held upright, where room is short and his figure may stand smaller for it, his bubble is no higher
+    /// than its lines and their margins need, its words and width as authored: a figure that shrinks then stands
+    /// beside a bubble that leaves no empty room around its words. Elsewhere it stands as authored.
+    void FitTheBubbleToItsLines();
     /// Where no place on the bottom edge is clear: Orin at the nearest clear place above what his line is about, the
     /// element that the step points at or names, if that place stands by it; smaller if he must, on a phone held
     /// upright only his figure. Says whether he stands there.
@@ -186,6 +190,8 @@ private:
     bool _mentorOnTheBottomEdge = false;
     /// Where the template puts Orin's picture and his bubble, side by side; empty until the mentor is first placed.
     std::optional<std::pair<Velder::Vector2, Velder::Vector2>> _mentorSideBySide;
+    /// The bubble's authored size, before it was first fitted to its lines.
+    std::optional<Velder::Vector2> _bubbleSize;
 
     /// While set, the mentor waits to be shown until the map's camera stands still.
     bool _mentorAwaitsTheView = false;
