@@ -210,6 +210,17 @@ TEST_P(StoryLessonsMentorJourney, TheDragonsMapsBuildingLessonsStandTheMentorOnT
         ExpectTheMentorWholeAboveTheBottomEdge("the farm");
         ExpectTheMentorJustAbove("Collect", "the farm");
         ExpectTheBubbleByTheMentor("the farm");
+        // Mossy Glade stands just above the menu at the screen's side: his bubble stacked above him covered the
+        // front of its grass.
+        const Ref<VelderEntity> glade = Only("IslandMediumWide(Clone)");
+        ASSERT_TRUE(glade) << game.Execute("tree");
+        const IslandOutline seen = IslandOutline::Of(glade, *Camera::Main());
+        for (const char* part : {"Mentor/Character", "Mentor/Character/Neutral/Below", "Mentor/Bubble"}) {
+            const Ref<VelderEntity> shown = Only(part);
+            ASSERT_TRUE(shown) << part;
+            EXPECT_FALSE(seen.Under(OnScreen(shown)))
+                << part << " " << Describe(OnScreen(shown)) << " over Mossy Glade";
+        }
     }
     game.Tap("TapArea");
     game.Run(2);
