@@ -216,7 +216,7 @@ Rect GrassAndWhatStandsOn(const Ref<VelderEntity>& island) {
     return shown.value_or(Rect{});
 }
 
-struct LineOnAnIslandsBack {
+struct LineAtAnIslandsSide {
     const char* name;
     int mission;
     int step;
@@ -224,18 +224,19 @@ struct LineOnAnIslandsBack {
     Vector2 screen;
 };
 
-class CutsceneAtAnIslandsBackJourney : public InProcessJourney,
-                                       public ::testing::WithParamInterface<LineOnAnIslandsBack> {};
+class CutsceneAtAnIslandsSideJourney : public InProcessJourney,
+                                       public ::testing::WithParamInterface<LineAtAnIslandsSide> {};
 
 } // namespace
 
-// The cutscenes at a building on an island's back, the lighthouse on Keeper's Rest and Frostpeak's peak, observatory
-// and portal, show the island, its grass and everything on it, whole between the letterbox's top stripe and the
-// dialogue panel as their first line shows, on every shape across: centred on the building and closer than the map, as
-// the cutscenes at the other buildings stand, the panel had hidden the island's front half at the lighthouse, with its
-// dragons and its nest, on 16:9 and 21:9 alike, and a quarter of Frostpeak at its peak.
-TEST_P(CutsceneAtAnIslandsBackJourney, ShowsTheIslandWholeBetweenTheTopStripeAndTheDialoguePanel) {
-    const LineOnAnIslandsBack line = GetParam();
+// The cutscenes at a building that stands at its island's back or front, the lighthouse on Keeper's Rest and
+// Frostpeak's peak, observatory, portal, cottage and statue, show the island, its grass and everything on it, whole
+// between the letterbox's top stripe and the dialogue panel as their first line shows, on every shape across, as the
+// windmill's does: centred on the building and closer than the map, as the cutscenes at the other buildings stand, the
+// panel had hidden the island's front half at the lighthouse, with its dragons and its nest, on 16:9 and 21:9 alike,
+// and a quarter of Frostpeak at its peak, and the top stripe the tower's top at the cottage.
+TEST_P(CutsceneAtAnIslandsSideJourney, ShowsTheIslandWholeBetweenTheTopStripeAndTheDialoguePanel) {
+    const LineAtAnIslandsSide line = GetParam();
     const Vector2 shape = line.screen;
     windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
     const std::string at = std::string(" at ") + line.name + " at " + ShapeName(shape);
@@ -260,21 +261,26 @@ TEST_P(CutsceneAtAnIslandsBackJourney, ShowsTheIslandWholeBetweenTheTopStripeAnd
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Lines, CutsceneAtAnIslandsBackJourney,
-                         ::testing::Values(LineOnAnIslandsBack{"the signal fire", 3, 1, 1, {1280, 720}},
-                                           LineOnAnIslandsBack{"the signal fire", 3, 1, 1, {3440, 1440}},
-                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {1280, 720}},
-                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {1920, 1080}},
-                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {2560, 1080}},
-                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {3440, 1440}},
-                                           LineOnAnIslandsBack{"the signal fire", 3, 2, 1, {1024, 768}},
-                                           LineOnAnIslandsBack{"the peak", 7, 1, 3, {1280, 720}},
-                                           LineOnAnIslandsBack{"the peak", 7, 2, 3, {3440, 1440}},
-                                           LineOnAnIslandsBack{"the observatory", 8, 1, 3, {1280, 720}},
-                                           LineOnAnIslandsBack{"the observatory", 8, 2, 3, {2560, 1080}},
-                                           LineOnAnIslandsBack{"the portal", 9, 1, 3, {1280, 720}},
-                                           LineOnAnIslandsBack{"the portal", 9, 3, 3, {1024, 768}}),
-                         [](const ::testing::TestParamInfo<LineOnAnIslandsBack>& line) {
+INSTANTIATE_TEST_SUITE_P(Lines, CutsceneAtAnIslandsSideJourney,
+                         ::testing::Values(LineAtAnIslandsSide{"the signal fire", 3, 1, 1, {1280, 720}},
+                                           LineAtAnIslandsSide{"the signal fire", 3, 1, 1, {3440, 1440}},
+                                           LineAtAnIslandsSide{"the signal fire", 3, 2, 1, {1280, 720}},
+                                           LineAtAnIslandsSide{"the signal fire", 3, 2, 1, {1920, 1080}},
+                                           LineAtAnIslandsSide{"the signal fire", 3, 2, 1, {2560, 1080}},
+                                           LineAtAnIslandsSide{"the signal fire", 3, 2, 1, {3440, 1440}},
+                                           LineAtAnIslandsSide{"the signal fire", 3, 2, 1, {1024, 768}},
+                                           LineAtAnIslandsSide{"the peak", 7, 1, 3, {1280, 720}},
+                                           LineAtAnIslandsSide{"the peak", 7, 2, 3, {3440, 1440}},
+                                           LineAtAnIslandsSide{"the observatory", 8, 1, 3, {1280, 720}},
+                                           LineAtAnIslandsSide{"the observatory", 8, 2, 3, {2560, 1080}},
+                                           LineAtAnIslandsSide{"the portal", 9, 1, 3, {1280, 720}},
+                                           LineAtAnIslandsSide{"the portal", 9, 3, 3, {1024, 768}},
+                                           LineAtAnIslandsSide{"the windmill", 11, 1, 3, {1280, 720}},
+                                           LineAtAnIslandsSide{"the cottage", 12, 1, 3, {1280, 720}},
+                                           LineAtAnIslandsSide{"the cottage", 12, 2, 3, {3440, 1440}},
+                                           LineAtAnIslandsSide{"the statue", 13, 1, 3, {3440, 1440}},
+                                           LineAtAnIslandsSide{"the statue", 13, 3, 3, {1280, 720}}),
+                         [](const ::testing::TestParamInfo<LineAtAnIslandsSide>& line) {
                              return std::regex_replace(std::string(line.param.name), std::regex(" "), "_") + "_" +
                                     std::to_string(line.param.step) + "_" + ShapeName(line.param.screen);
                          });
