@@ -22,7 +22,6 @@ struct IslandOutline {
     /// The island whose root this is, its meshes making the rock and everything else drawn under it the parts.
     static IslandOutline Of(const Velder::Ref<Velder::VelderEntity>& island, const Velder::Camera& camera);
 
-    bool Empty() const { return rock.empty() && parts.empty(); }
     /// Whether an area covers any of the island, its edges `slack` pixels in.
     bool Under(const Velder::Rect& area, float slack = 1) const;
     /// Whether the whole island stands within the area, which reaches `slack` pixels out.
