@@ -209,3 +209,25 @@ TEST_F(Journey, TheRocketGoesOffAtTwoTapsMadeAsTheLastLineGoes) {
                                                                                          "tree Moves/Count\n"));
     EXPECT_NE(printed.find("Count \"18\""), std::string::npos) << printed;
 }
+
+// The last line asks for two taps on the rocket that the hand shows, and a player who makes them while it stands
+// sets the rocket off: the first tap on the rocket takes the line away and reaches the rocket too. A tap elsewhere
+// only takes the line away, as every line's does.
+TEST_F(Journey, TheRocketGoesOffAtTheTwoTapsOnItThatTheLastLineAsksFor) {
+    const std::string printed =
+        Play(AtTheFirstLine(Testing::kToTheFirstLevelsLastLine + "tree SpeechBubble/Frame/Text\n"
+                                                                 "tap 612 320\n"
+                                                                 "run 0.25\n"
+                                                                 "tap 612 320\n"
+                                                                 "run 2\n"
+                                                                 "echo --- two taps on the rocket ---\n"
+                                                                 "tree SpeechBubble\n"
+                                                                 "tree Moves/Count\n"));
+    ASSERT_NE(printed.find("--- two taps on the rocket ---"), std::string::npos) << printed;
+    EXPECT_NE(Between(printed, "", "--- two taps on the rocket ---").find("That is your rocket: tap it twice!"),
+              std::string::npos)
+        << printed;
+    const std::string after = Between(printed, "--- two taps on the rocket ---");
+    EXPECT_EQ(after.find("SpeechBubble"), std::string::npos) << after;
+    EXPECT_NE(after.find("Count \"18\""), std::string::npos) << after;
+}
