@@ -12,6 +12,7 @@
 #include "server/storage/database.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 using namespace Velder;
@@ -36,6 +37,10 @@ std::string WhatToDo(const std::string& problem) {
 } // namespace
 
 Launcher::Launcher(const LaunchOptions& options) {
+    // Under a limit on the size of the files that it may write (ulimit -f, or a service manager's), a write past it
+    // would end the game at once with no word said; refused instead, it fails as a full disk's does, and the player
+    // is told why and what to do.
+    std::signal(SIGXFSZ, SIG_IGN);
     // The progress, the device's identity and the local server's database all lie in the data directory: a player
     // whose start it stops is told what would let the game start.
     UseDataDirectory(options.dataDirectory);

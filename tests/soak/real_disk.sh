@@ -41,9 +41,9 @@ check 'digests "$work/data" | cmp -s - "$work/before"' "no file changed"
 umount "$work/read-only"
 
 echo "A limit on the size of the files that the game writes"
-# The local server's shared memory beside its database is 32 KB, beyond this limit. The limit's signal is ignored, as
-# a shell that sets the limit leaves it; a write beyond the limit then fails with "File too large".
-(trap '' XFSZ && exec prlimit --fsize=20000 "$playtest" --data-dir "$work/data" <<< "$look") > "$work/limit.out" 2>&1
+# The local server's shared memory beside its database is 32 KB, beyond this limit. The game ignores the signal that
+# the system sends at a write past the limit, which would end it, so that the write fails with "File too large".
+prlimit --fsize=20000 "$playtest" --data-dir "$work/data" <<< "$look" > "$work/limit.out" 2>&1
 check '[ "$(cat "$work/limit.out")" = "playtest: Database $work/data/server.sqlite: disk I/O error (File too large). Raise the limit on the size of the files that the game may write, or give another folder with --data-dir" ]' \
     "the start stops with one line that names the limit: $(cat "$work/limit.out")"
 check 'digests "$work/data" | cmp -s - "$work/before"' "no file changed"
