@@ -53,6 +53,11 @@ protected:
         if (const Ref<VelderEntity> hint = Only("TapToContinue")) {
             EXPECT_EQ(speech.Intersection(OnScreen(hint)), OnScreen(hint)) << "the hint in " << lesson;
         }
+        // The words keep their size, with the hint below them once it shows.
+        if (const Ref<VelderEntity> text = Only("Mentor/Bubble/Text")) {
+            const Ref<Label> words = text->GetComponent<Label>();
+            EXPECT_EQ(words->Layout().FontSize(), words->Style().fontSize) << "the words shrunk in " << lesson;
+        }
     }
 
     /// Above the screen's bottom edge, his whole figure stands whole on the screen, the rest of him drawn below his

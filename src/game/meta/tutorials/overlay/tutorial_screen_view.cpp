@@ -798,9 +798,14 @@ void TutorialScreenView::FitTheBubbleToItsLines() {
     }
     float height = _bubbleSize->y;
     if (IsAPhoneHeldUpright(Screen::Size())) {
-        // Measured in the authored frame, whose width the lines keep.
+        // Measured in the authored frame, whose width the lines keep. A line that points at nothing is tapped away:
+        // its hint comes once it has stood a moment, in the room kept for it below the words, which would shrink them
+        // to fit had the bubble been fitted without it.
         bubble->SetSizeDelta(*_bubbleSize);
-        const float needed = std::ceil(_textMentor->PreferredHeight()) + text->OffsetMin().y - text->OffsetMax().y;
+        const bool hinted =
+            (_tapContinueLabel && _tapContinueLabel->Entity()->IsActiveSelf()) || !(_arrow && _arrow->IsActiveSelf());
+        const float foot = hinted ? _textFootWithHint.value_or(text->OffsetMin().y) : text->OffsetMin().y;
+        const float needed = std::ceil(_textMentor->PreferredHeight()) + foot - text->OffsetMax().y;
         height = std::min(height, needed);
     }
     if (std::abs(bubble->SizeDelta().y - height) > 0.5f) {
