@@ -13,6 +13,9 @@ int main(int argc, char** argv) {
     sigaddset(&stopSignals, SIGINT);
     sigaddset(&stopSignals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    // Under a limit on the size of the files that it may write, a write to the database past it would end the server
+    // with no word said, and every player's next request with it; refused instead, it fails as a full disk's does.
+    std::signal(SIGXFSZ, SIG_IGN);
 
     try {
         LocalServer::Options options = LocalServer::ShippedOptions();
