@@ -525,43 +525,68 @@ TEST_F(TheClockTurnedBack, WhileTheGameWasAwayItEndsInTheSyncErrorWhoseRestartKe
 
 namespace {
 
-using TheServerAwayAtTheSameLevel = Testing::InProcessJourney;
+/// How the server goes away after the login.
+enum class Away {
+    /// It takes no packet.
+    FromTheLogin,
+    /// It takes the first packet, with the state that the device had then, but its answer is lost; then no more.
+    AfterTakingAState,
+};
+
+class TheServerAwayAtTheSameLevel : public Testing::InProcessJourney, public ::testing::WithParamInterface<Away> {};
 
 /// What the player does at the level that the server has while the server cannot be reached, such as the welcome gift
 /// collected or a life lost by leaving a level, is kept by the next start that finds the server again, which then
-/// takes it; the gift, which that start's login still lists, is neither shown nor paid again.
-TEST_F(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesTheServerOnce) {
-    const std::string player = PastTheTutorials(R"("level": 6, )");
+/// takes it; the gift, which that start's login still lists, is neither shown nor paid again. So too when the server
+/// took a state that the device sent before it went away, and gives that state back.
+TEST_P(TheServerAwayAtTheSameLevel, WhatThePlayerDidMeanwhileIsKeptAndReachesTheServerOnce) {
+    // The camera where the player left it, at a position that no float holds exactly.
+    const std::string player =
+        PastTheTutorials(R"("level": 6, "camera": {"position": [1.3, -4.2, 0.7], "rotation": [0.0, 0.0, 0.0, 1.0]}, )");
     FirstStartOnTheDragonsMap(player);
     {
-        // A server that lets the player log in and then takes no more packets.
         LocalServer::Server server(ServerOptionsOfTheGame("dragons"));
+        if (GetParam() == Away::AfterTakingAState) {
+            server.Intervene().LoseAnswer("packet", 503);
+        }
         server.Intervene().Fail("packet", 503, LocalServer::Interventions::Always);
-        PlayBefore("wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 2\ntap BattleButton\n"
-                   "wait LevelStartPopup/Play\ntap LevelStartPopup/Play\nrun 4\nautoplay 3\ntap PauseButton\n"
-                   "run 1\ntap Quit\nrun 1\ntap PausePopup(Clone)/Frame/Content/Quit\nwait LevelStartPopup/Play\n"
-                   "run 25\n",
+        // The gift collected, then the level left twice after a move.
+        const std::string leaveTheLevel =
+            "wait LevelStartPopup/Play\nrun 1\ntap LevelStartPopup/Play\nrun 4\nautoplay 3\n"
+            "tap PauseButton\nrun 1\ntap Quit\nrun 1\n"
+            "tap PausePopup(Clone)/Frame/Content/Quit\n";
+        PlayBefore("wait BattleButton\ntap NewsButton\ntap NewsRow(Clone)/Button\nrun 2\ntap BattleButton\n" +
+                       leaveTheLevel + leaveTheLevel + "wait LevelStartPopup/Play\nrun 25\n",
                    "--backend " + server.BaseUrl());
+        if (GetParam() == Away::AfterTakingAState) {
+            const std::vector<LocalServer::Exchange> packets = server.Requests().To("packet");
+            ASSERT_FALSE(packets.empty());
+            ASSERT_NE(packets.front().body.find(R"("sync")"), std::string::npos) << packets.front().body;
+        }
     }
     GameDriver& game = Start("dragons", player);
     game.Wait("BattleButton");
     game.Run(3);
-    EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"4\""), std::string::npos) << ScreenReader::Tree("Lives");
+    EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"3\""), std::string::npos) << ScreenReader::Tree("Lives");
     EXPECT_EQ(ShownCoins(), 700);
     game.Tap("NewsButton");
     game.Run(1);
     EXPECT_FALSE(Shows("NewsRow(Clone)")) << ScreenReader::Tree("NewsPopup(Clone)");
     EXPECT_TRUE(game.RunUntil(
         [&] {
-            return ServerCopy().find(R"("l":4)") != std::string::npos &&
+            return ServerCopy().find(R"("l":3)") != std::string::npos &&
                    ServerCopy().find(R"("c":700)") != std::string::npos;
         },
         60))
         << ServerCopy();
-    // The backend has the gift's removal, so the next login has it no more.
-    EXPECT_FALSE(Server().Requests().Commands("inbox.message.remove").empty());
+    // The backend has the gift's removal, so the next login has it no more; a server that took the first packet took
+    // it there.
+    EXPECT_EQ(Server().Requests().Commands("inbox.message.remove").empty(), GetParam() == Away::AfterTakingAState);
     EXPECT_TRUE(driver->Errors().empty()) << driver->Errors().front();
 }
+
+INSTANTIATE_TEST_SUITE_P(FromTheLoginOrAfterTakingAState, TheServerAwayAtTheSameLevel,
+                         ::testing::Values(Away::FromTheLogin, Away::AfterTakingAState));
 
 /// A packet that the backend refuses whole, which carries the gift taken from the inbox, leaves the backend's state as
 /// it was, and the next start takes that state: the gift is offered again. Were the device's copy to win, it would put
