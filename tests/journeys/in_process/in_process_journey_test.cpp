@@ -52,7 +52,7 @@ Rect AToastAt(InProcessJourney& journey, GameDriver& game, int width, int height
     Screen::SetResolution(width, height);
     game.Run(1);
     Services::Resolve<PlayerManager>()->NotificationInGameManager->ShowNotification(
-        "Not enough food: the farms grow more");
+        "Not enough food: the farms grow more.");
     game.Run(0.6f);
     EXPECT_EQ(toasts->ChildCount(), 1u) << width << "x" << height;
     const Rect toast = toasts->ChildCount() == 1 ? Testing::OnScreen(toasts->Child(0)->Entity()) : Rect{};

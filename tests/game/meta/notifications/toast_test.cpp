@@ -39,7 +39,7 @@ TEST_F(ToastTest, ALongTextStaysInViewLongEnoughToBeRead) {
         }
         return seconds;
     };
-    const auto [shortWhole, shortThere] = watch("Not enough food: the farms grow more");
+    const auto [shortWhole, shortThere] = watch("Not enough food: the farms grow more.");
     EXPECT_GT(shortWhole, 2.4f);
     EXPECT_LT(shortThere, 3.6f);
     const auto [longWhole, longThere] = watch("This device cannot keep your progress: its storage is full or locked. "
