@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "Ice holds its piece in place. Match pieces beside the ice to break it."}},
         ObstacleLesson{45, {"Bombs! Swap one, or tap it twice, and it blasts the pieces all around it."}},
         ObstacleLesson{46,
-                       {"Break the crates! Every piece you match beside one knocks a layer off it, and so does a "
+                       {"Crates! Every piece you match beside one knocks a layer off it, and so does a "
                         "blast."}},
         ObstacleLesson{48,
                        {"These crates are chained together: break one, and the chained crates beside it break "
@@ -128,8 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                         "on the tree. Pick every apple!"}},
         ObstacleLesson{60,
                        {"Each piece you match beside this box of lights, or a blast on it, puts one of its lights out.",
-                        "When the last light goes out, it leaves targets on the board: match beside them to collect "
-                        "them!"}},
+                        "When its last light goes out, the box leaves targets: match beside them to collect them!"}},
         ObstacleLesson{
             63,
             {"The lines between some cells are walls: nothing falls through a wall, and the pieces on its two "
