@@ -110,6 +110,14 @@ TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
         game.Wait("Mentor/Bubble/Text");
         game.Run(1.5f);
         ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(line), std::string::npos) << game.Execute("tree");
+        // Upright, below the list, his first line's bubble no higher than its lines leaves every row of dragons
+        // clear: at the height authored for five lines it stood over the fourth row on a tablet.
+        if (windowSize.second > windowSize.first && std::string(line) == "What a beauty!") {
+            const Rect list = OnScreen(Only("MissionsPopup(Clone)/Frame/Content/DragonsGrid/Viewport"));
+            EXPECT_FALSE(OnScreen(Only("Mentor/Bubble")).Overlaps(list))
+                << "the bubble " << Describe(OnScreen(Only("Mentor/Bubble"))) << " over the dragons " << Describe(list)
+                << " at " << line;
+        }
         game.Tap("TutorialScreenView/TapArea");
     }
     const Rect close = OnScreen(Only("MissionsPopup(Clone)/Frame/Close"));

@@ -165,6 +165,13 @@ TEST_P(StoryLessonsMentorJourney, TheStoryMapsMentorStandsOnTheBottomEdge) {
         EXPECT_EQ(screen.Intersection(OnScreen(shown)), OnScreen(shown))
             << part << " " << Describe(OnScreen(shown)) << " in the missions";
     }
+    // Upright, the room below the missions holds his bubble no higher than its lines, clear of what the missions' frame
+    // holds: on a tablet, at the height authored for five lines, it stood over the frame's lower rim.
+    if (Screen::Size().y > Screen::Size().x) {
+        const Rect frame = OnScreen(Only("MissionsPopup(Clone)/Frame")->GetTransform()->Find("Content")->Entity());
+        EXPECT_FALSE(OnScreen(Only("Mentor/Bubble")).Overlaps(frame))
+            << "the bubble " << Describe(OnScreen(Only("Mentor/Bubble"))) << " over the missions " << Describe(frame);
+    }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -797,7 +797,7 @@ void TutorialScreenView::FitTheBubbleToItsLines() {
         _bubbleSize = bubble->SizeDelta();
     }
     float height = _bubbleSize->y;
-    if (IsAPhoneHeldUpright(Screen::Size())) {
+    if (const Vector2 screen = Screen::Size(); screen.y > screen.x) {
         // Measured in the authored frame, whose width the lines keep. A line that points at nothing is tapped away:
         // its hint comes once it has stood a moment, in the room kept for it below the words, which would shrink them
         // to fit had the bubble been fitted without it.

@@ -130,9 +130,10 @@ private:
     void KeepMentorClear(Velder::Vector2 viewport);
     /// All of that but the step aside for what the step names to keep clear beside him.
     void PlaceMentor(Velder::Vector2 viewport);
-    /// On a phone held upright, where room is short and his figure may stand smaller for it, his bubble is no higher
+    /// On a screen held upright, where room is short and his figure may stand smaller for it, his bubble is no higher
     /// than its lines and their margins need, its words and width as authored: a figure that shrinks then stands
-    /// beside a bubble that leaves no empty room around its words. Elsewhere it stands as authored.
+    /// beside a bubble that leaves no empty room around its words, and on a tablet the room below the missions and the
+    /// dragons' list holds it clear of them. Across it stands as authored.
     void FitTheBubbleToItsLines();
     /// Where no place on the bottom edge is clear: Orin at the nearest clear place above what his line is about, the
     /// element that the step points at or names, if that place stands by it; smaller if he must, on a phone held
