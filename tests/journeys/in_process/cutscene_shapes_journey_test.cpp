@@ -124,7 +124,24 @@ struct CutsceneEnd {
     bool glides;
 };
 
-class StoryCutsceneEndAcrossJourney : public InProcessJourney, public ::testing::WithParamInterface<CutsceneEnd> {};
+/// Journeys that open a mission's step, on a screen of a given shape, from the keeper left before it.
+class MissionStepJourney : public InProcessJourney {
+protected:
+    /// Starts the keeper before the mission's step at this shape, closes the News if they come, and taps the mission.
+    GameDriver& OpenTheMissionsStep(Vector2 screen, int mission, int step) {
+        windowSize = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+        GameDriver& game = Start("narrative", AKeeperBeforeAMissionsStep(GameDirectory().parent_path(), mission, step));
+        if (game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 3)) {
+            game.Tap("NewsPopup(Clone)/Frame/Close");
+        }
+        game.Run(1);
+        game.Tap("DragonButton");
+        game.Tap("mission_button_" + std::to_string(mission));
+        return game;
+    }
+};
+
+class StoryCutsceneEndAcrossJourney : public MissionStepJourney, public ::testing::WithParamInterface<CutsceneEnd> {};
 
 } // namespace
 
@@ -135,16 +152,8 @@ class StoryCutsceneEndAcrossJourney : public InProcessJourney, public ::testing:
 // glides to the map's own view, on which every island in view stands whole.
 TEST_P(StoryCutsceneEndAcrossJourney, StaysWhereEachIslandStandsWholeAndElseGlidesToTheMapsOwnView) {
     const CutsceneEnd end = GetParam();
-    windowSize = {static_cast<int>(end.screen.x), static_cast<int>(end.screen.y)};
     const std::string at = std::string(" after ") + end.name + " at " + ShapeName(end.screen);
-    GameDriver& game =
-        Start("narrative", AKeeperBeforeAMissionsStep(GameDirectory().parent_path(), end.mission, end.step));
-    if (game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 3)) {
-        game.Tap("NewsPopup(Clone)/Frame/Close");
-    }
-    game.Run(1);
-    game.Tap("DragonButton");
-    game.Tap("mission_button_" + std::to_string(end.mission));
+    GameDriver& game = OpenTheMissionsStep(end.screen, end.mission, end.step);
     const auto playing = [] {
         const Ref<TimelineController> player = CutsceneStage::Player();
         return player && player->CutscenePlaying;
@@ -224,7 +233,7 @@ struct LineAtAnIslandsSide {
     Vector2 screen;
 };
 
-class CutsceneAtAnIslandsSideJourney : public InProcessJourney,
+class CutsceneAtAnIslandsSideJourney : public MissionStepJourney,
                                        public ::testing::WithParamInterface<LineAtAnIslandsSide> {};
 
 } // namespace
@@ -238,16 +247,8 @@ class CutsceneAtAnIslandsSideJourney : public InProcessJourney,
 TEST_P(CutsceneAtAnIslandsSideJourney, ShowsTheIslandWholeBetweenTheTopStripeAndTheDialoguePanel) {
     const LineAtAnIslandsSide line = GetParam();
     const Vector2 shape = line.screen;
-    windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
     const std::string at = std::string(" at ") + line.name + " at " + ShapeName(shape);
-    GameDriver& game =
-        Start("narrative", AKeeperBeforeAMissionsStep(GameDirectory().parent_path(), line.mission, line.step));
-    if (game.RunUntil([] { return Shows("NewsPopup(Clone)/Frame/Close"); }, 3)) {
-        game.Tap("NewsPopup(Clone)/Frame/Close");
-    }
-    game.Run(1);
-    game.Tap("DragonButton");
-    game.Tap("mission_button_" + std::to_string(line.mission));
+    GameDriver& game = OpenTheMissionsStep(shape, line.mission, line.step);
     game.WaitForLine();
     const Ref<BlackStripesController> stripes = FindObjectOfType<BlackStripesController>();
     ASSERT_TRUE(stripes) << at;
