@@ -1,5 +1,6 @@
 #include "game/match3/rules/ai_player.h"
 
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/board/slot.h"
 #include "game/match3/dialogue/dialogue.h"
 #include "game/match3/goals/i_level_goal.h"
@@ -81,7 +82,10 @@ Routine MatchThreeSwapAIPlayer::Work(Ref<SessionInfo> session) {
             co_yield WaitSeconds{0.5f};
             continue;
         }
-        if (rule->GetMode() != PlayingMode::Wait) {
+        // The goals that open a level stand over the board until they have flown to their panel; a player's hands
+        // wait for them.
+        const Ref<FieldAssistant> field = FieldAssistant::main;
+        if (rule->GetMode() != PlayingMode::Wait || (field && field->IsGoalsAnimating)) {
             co_yield NextFrame{};
             continue;
         }

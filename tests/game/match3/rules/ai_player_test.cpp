@@ -1,6 +1,7 @@
 #include "../inert_goal.h"
 #include "../rules_fixture.h"
 #include "engine/core/reflection/type_builder.h"
+#include "game/match3/board/field_assistant.h"
 #include "game/match3/goals/i_level_goal.h"
 #include "game/match3/kit/content/content.h"
 #include "game/match3/levels/level_design.h"
@@ -205,7 +206,7 @@ TEST_F(AIPlayerTest, ThePlayerSwapsTheMoveOfTheBoardAsAPlayerWouldAndPlaysOn) {
     EXPECT_TRUE(RunUntil([&] { return session->design->movesCount == 8; }, 30)) << "it plays on when the board rests";
 }
 
-TEST_F(AIPlayerTest, ThePlayerSwapsOnlyWhileTheRuleWaitsForASwap) {
+TEST_F(AIPlayerTest, ThePlayerSwapsOnlyWhileTheRuleWaitsForASwapAndTheGoalsHaveLeftTheBoard) {
     const std::vector<std::string> rows{"RRGRYOBBYB"};
     SessionInfo::current = Make<SessionInfo>(LevelDesign::FromText(LevelDocument(rows, 10, 99, false)));
     const Ref<SessionInfo> session = SessionInfo::current;
@@ -220,7 +221,14 @@ TEST_F(AIPlayerTest, ThePlayerSwapsOnlyWhileTheRuleWaitsForASwap) {
     played->StartRoutine(player->Work(session));
     RunSeconds(3);
     EXPECT_EQ(swaps, 0);
+    // The rule waits from the board's first frames, while the goals that open the level still stand over it.
+    const Ref<FieldAssistant> field = FieldAssistant::main;
+    ASSERT_TRUE(field);
+    field->IsGoalsAnimating = true;
     played->mode = PlayingMode::Wait;
+    RunSeconds(3);
+    EXPECT_EQ(swaps, 0) << "under the goals";
+    field->IsGoalsAnimating = false;
     RunFrames(2);
     EXPECT_EQ(swaps, 1);
 }
