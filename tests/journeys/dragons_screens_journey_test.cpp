@@ -127,4 +127,59 @@ TEST_F(DragonsScreensJourney, ADoubleTapOnAScreensBackButtonLeavesTheSettingsUnd
     EXPECT_NE(later.find("Title \"Settings\""), std::string::npos) << printed;
 }
 
+// "To the hatchery" and the busy hatchery's "Go there" close what they stand on at once, and the hatchery's button
+// comes up under the finger: the second tap of a double tap on them, if it reached that button, would buy the new egg's
+// hatching or open the egg that lies there. A tap a moment later buys the hatching.
+TEST_F(DragonsScreensJourney, ADoubleTapThatSendsTheKeeperToTheHatcheryLeavesItsEggAsItWas) {
+    struct Case {
+        const char* hatchery;
+        const char* first;
+        const char* second;
+        const char* button;
+        const char* later;
+    };
+    const Case cases[] = {
+        {R"("hatching": {"dragonHatchingId": 0, "hatchingFinishTimestamp": 0})", "", "tap 640 640\n",
+         "Button [tap 640 608]", "tap 640 640\n"},
+        {R"("hatching": {"dragonHatchingId": 3, "hatchingFinishTimestamp": 1})",
+         "tap BreedingFront/SpeedUp\nwait HatchingBusyPopup/Frame/Go\nrun 1\n", "tap 640 540\n", "Button [tap 640 548]",
+         ""},
+    };
+    for (const Case& test : cases) {
+        std::string keeper = kLotusKeeper;
+        const std::string lotus = R"("hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1})";
+        keeper.replace(keeper.find(lotus), lotus.size(),
+                       std::string(test.hatchery) +
+                           R"(, "breeding": {"dragonBreedingId": 4, "breedingFinishTimestamp": 1, )"
+                           R"("dragonBreedingParentLeftId": 1, "dragonBreedingParentRightId": 2})");
+        const std::string file = FileNamed("keeper.json").string();
+        std::ofstream(file) << keeper;
+        // Each keeper starts on a data folder of its own, as a new player.
+        const std::string printed =
+            Testing::PlayScript(FileNamed(""), FileNamed("game-" + std::to_string(&test - cases)),
+                                std::string(kToTheMap) +
+                                    "tap BreedingButton\n"
+                                    "wait BreedingFront/SpeedUp\n"
+                                    "run 1\n" +
+                                    test.first + test.second + "run 0.05\n" + test.second +
+                                    "run 1\n"
+                                    "echo at once\n"
+                                    "tree HatchingScreen\n" +
+                                    test.later +
+                                    "run 1\n"
+                                    "echo a moment later\n"
+                                    "tree HatchingScreen\n",
+                                "--variant dragons --player " + file);
+        const std::string atOnce = Between(printed, "at once", "a moment later");
+        const std::string later = Between(printed, "a moment later");
+        ASSERT_FALSE(later.empty()) << printed;
+        EXPECT_NE(atOnce.find(test.button), std::string::npos) << printed;
+        EXPECT_NE(atOnce.find("Label \"1200\""), std::string::npos) << printed;
+        if (*test.later != 0) {
+            EXPECT_NE(later.find("Label \"1199\""), std::string::npos) << printed;
+            EXPECT_NE(later.find("Label \"Open\""), std::string::npos) << printed;
+        }
+    }
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_scaler.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/localization.h"
@@ -400,6 +401,13 @@ void ScreenControllerBreedingView::SendEggToHatchery() {
     const Ref<PlayerManager> playerManager = _playerManager;
     const Ref<Localization> localization = _localization;
     breeding->CollectBreeding();
+    // The hatchery's speed-up button comes up where "To the hatchery" stood: the rest of a double tap would buy the
+    // new egg's hatching at once.
+    if (const Ref<ScreenControllerBreedingViewFront> front = _breedingViewFront) {
+        if (const Ref<RectTransform> area = front->Entity()->GetComponent<RectTransform>()) {
+            EventSystem::HoldPressesOver(*area);
+        }
+    }
     const Ref<ScreenControllerHatchingView> hatchery = PopupCreationUtils::CreateHatchingScreen();
     // Closing pops this screen, so nothing below may reach for members that the pop has released.
     CloseScreen();
