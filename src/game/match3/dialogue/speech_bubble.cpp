@@ -182,6 +182,9 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     if (character) {
         character->StandAt(Character::Spot::HisCorner);
     }
+    // The line's style may have changed with the screen or the language since it was last laid out; while it is placed
+    // it keeps its style, wherever the speaker stands.
+    _measuredShapes.clear();
     Place();
     KeepClear();
     clicked = false;
@@ -208,6 +211,7 @@ void SpeechBubble::LateUpdate() {
         if (const Ref<Character> speaker = _speaker) {
             speaker->StandAt(Character::Spot::HisCorner);
         }
+        _measuredShapes.clear();
         Place();
         KeepClear();
     }
@@ -429,6 +433,28 @@ SpeechBubble::Choice SpeechBubble::ChooseFrame(Vector2 start, std::span<const st
     return {*last, lastShare, false, false};
 }
 
+bool SpeechBubble::MayStandClearNearHim(const Rect& frameOnScreen, const Rect& him, const std::vector<Rect>& areas) {
+    const Vector2 screen = Screen::Size();
+    const Vector2 frameSize = frame->Size();
+    // Where it starts off the screen, or where a spike standing far from him would cover too little of him to count,
+    // the search is made.
+    if (!spike || frameSize.x <= 0 || Rect::MinMax({}, screen).Intersection(frameOnScreen) != frameOnScreen ||
+        AreaCovered({him}, areas) < 1) {
+        return true;
+    }
+    // The spike's middle stands no further from the frame than its authored place beside the frame's bottom, and its
+    // broad end's turn about it twice over; the spike is no longer than its picture's diagonal. A frame further from
+    // him than that, and twice that length, points at him from too far and covers him.
+    const float scale = std::max(std::abs(_spikeScale.x), std::abs(_spikeScale.y));
+    const float length = spike->SizeDelta().Magnitude() * scale;
+    const float out = _spikePosition.Magnitude() + 2 * kSpikeBroadEnd.Magnitude() * scale;
+    const float reach = (out + kFarthestSpikeFromTheSpeaker * length) * frameOnScreen.width / frameSize.x + 2;
+    const Vector2 size = frameOnScreen.Size();
+    const Vector2 low = Vector2::Max({}, him.Min() - Vector2{reach, reach} - size);
+    const Vector2 high = Vector2::Min(screen - size, him.Max() + Vector2{reach, reach});
+    return MayStandClear(size, Rect::MinMax(low, high), areas);
+}
+
 float SpeechBubble::SpikeGap(Vector2 place, const Rect& him) {
     StandFrame(place, him);
     if (!spike) {
@@ -559,6 +585,10 @@ SpeechBubble::Fit SpeechBubble::FitFrame(Vector2 start, Way way) {
         atTheStart = StandFrameAt(from);
         if (!overTheBoard) {
             const auto [place, covered] = PlaceClearOfTheBoard(shape, from, him, [&] {
+                // Near him, where no place could leave this frame clear, the search would find none.
+                if (_keepNearTheSpeaker && him && !MayStandClearNearHim(atTheStart, *him, areas)) {
+                    return std::pair{from, AreaCovered(standAt(from), areas)};
+                }
                 const Vector2 found = NearestClearPlace(from, areas, standAt, frameAt);
                 return std::pair{found, AreaCovered(standAt(found), areas)};
             });
@@ -856,8 +886,6 @@ void SpeechBubble::Place() {
         return;
     }
     _placedWidth = own->Size().x;
-    // The line's style may have changed with the screen or the language since it was last laid out.
-    _measuredShapes.clear();
     TakeShape(0);
     // The speaker may stand in the other corner, where his own has no room for him: he is stood first in the corner
     // that the screen gives him now.

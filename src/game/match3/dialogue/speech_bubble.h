@@ -134,6 +134,10 @@ private:
     /// at him across what lies between them, if that stands the spike nearer him than `found`, the place that the
     /// search found from across the board; `found` otherwise.
     Velder::Vector2 NearerTheSpeaker(Velder::Vector2 found);
+    /// Whether the frame, standing on the screen in that shape, may find a place by the speaker standing at `him`
+    /// where it covers less than a square pixel of `areas`; where it may not, every place by him covers more.
+    bool MayStandClearNearHim(const Velder::Rect& frameOnScreen, const Velder::Rect& him,
+                              const std::vector<Velder::Rect>& areas);
     /// How far, in pixels, the spike's tip stands from the speaker standing at `him`, with the frame at that place.
     float SpikeGap(Velder::Vector2 place, const Velder::Rect& him);
     /// Where the frame stands now, as a point of the view.

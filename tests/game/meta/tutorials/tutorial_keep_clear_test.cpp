@@ -10,6 +10,8 @@
 
 #include <fmt/core.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -76,6 +78,66 @@ TEST_F(TutorialKeepClearTest, TheMentorStandsAsNearTheStartAsWhatHeLeavesInSight
     const Vector2 middle = NearestClearPlace({0.1f, 0.1f}, wallAndFloor, standAt, FrameAt) * Screen::Size();
     EXPECT_NEAR(middle.x, 300 + 150, 1);
     EXPECT_NEAR(middle.y, 200 + 50, 1);
+}
+
+// A frame that finds no room among the areas is told so without a search, and one that may find room is never told
+// otherwise: a gap as wide as it, or a pixel narrower, may hold it, one ten pixels narrower does not, and a speck of an
+// area, which it covers by less than a square pixel, does not count.
+TEST_F(TutorialKeepClearTest, AFrameIsToldThatItFindsNoRoomOnlyWhereEveryPlaceCoversASquarePixel) {
+    const Vector2 frame{300, 100};
+    const Rect corners{0, 0, 980, 620};
+    const auto aGap = [](float width) {
+        return std::vector<Rect>{{0, 0, 400, 720}, {400 + width, 0, 880 - width, 720}};
+    };
+    struct Case {
+        std::string what;
+        std::vector<Rect> areas;
+        bool room;
+    };
+    const std::vector<Case> cases{
+        {"nothing", {}, true},
+        {"everything", {{0, 0, 1280, 720}}, false},
+        {"a gap as wide as the frame", aGap(300), true},
+        {"a gap a pixel narrower", aGap(299), true},
+        {"a gap ten pixels narrower", aGap(290), false},
+        {"a gap above a floor", {{0, 0, 1280, 500}, {0, 500, 200, 220}, {500, 500, 780, 220}}, true},
+        {"a gap too low above a floor", {{0, 0, 1280, 630}, {0, 630, 200, 90}, {500, 630, 780, 90}}, false},
+        {"a speck in the gap", {{0, 0, 400, 720}, {700, 0, 580, 720}, {550, 300, 0.8f, 0.8f}}, true},
+        {"areas that overlap and leave room only at the end", {{0, 0, 700, 720}, {600, 0, 380, 720}}, true},
+        {"areas that overlap and leave none", {{0, 0, 700, 720}, {600, 0, 390, 720}}, false},
+    };
+    for (const Case& each : cases) {
+        EXPECT_EQ(MayStandClear(frame, corners, each.areas), each.room) << each.what;
+    }
+    // Areas strewn at random: wherever no room is told, every corner on a two-pixel grid covers a square pixel.
+    std::uint32_t seed = 12345;
+    const auto next = [&](float most) {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24) * most;
+    };
+    int withoutRoom = 0;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<Rect> areas;
+        for (int area = 0; area < 12; ++area) {
+            areas.push_back({next(1280), next(720), next(500), next(300)});
+        }
+        const Rect within{next(400), next(300), next(600), next(320)};
+        if (MayStandClear(frame, within, areas)) {
+            continue;
+        }
+        ++withoutRoom;
+        for (float x = within.x; x <= within.XMax(); x += 2) {
+            for (float y = within.y; y <= within.YMax(); y += 2) {
+                const Rect placed{x, y, frame.x, frame.y};
+                const bool covers = std::ranges::any_of(areas, [&](const Rect& area) {
+                    const Rect both = placed.Intersection(area);
+                    return both.width * both.height >= 1;
+                });
+                ASSERT_TRUE(covers) << "round " << round << ": the frame at " << x << ", " << y << " covers nothing";
+            }
+        }
+    }
+    EXPECT_GT(withoutRoom, 5);
 }
 
 // A mark keeps what its area is worked out from between frames, and a part switched off, destroyed, added or moved

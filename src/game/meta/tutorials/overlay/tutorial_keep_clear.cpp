@@ -34,6 +34,9 @@ constexpr float kOutlineSlack = 1;
 constexpr int kPlacesAcross = 24;
 /// The most steps taken about the best place at each fineness.
 constexpr int kStepsAtEachFineness = 4;
+/// How far within an area's edges a rectangle may reach and still cover less than a square pixel of it, with room for
+/// rounding: as far as it covers less than a pixel's width of it, along one side or the other.
+constexpr float kEdgeOfACover = 1.5f;
 
 } // namespace
 
@@ -307,4 +310,60 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
         }
     }
     return best;
+}
+
+bool MayStandClear(Vector2 size, const Rect& corners, const std::vector<Rect>& areas) {
+    if (corners.width < 0 || corners.height < 0) {
+        return false;
+    }
+    // Each area, less the edge that a rectangle may reach into while covering less than a square pixel of it, as the
+    // corners from which the rectangle covers some of it: open on every side.
+    struct Barred {
+        float x;
+        float xMax;
+        float y;
+        float yMax;
+    };
+    std::vector<Barred> barred;
+    barred.reserve(areas.size());
+    for (const Rect& area : areas) {
+        const float x = area.x + kEdgeOfACover;
+        const float y = area.y + kEdgeOfACover;
+        const float xMax = area.XMax() - kEdgeOfACover;
+        const float yMax = area.YMax() - kEdgeOfACover;
+        if (x < xMax && y < yMax) {
+            barred.push_back({x - size.x, xMax, y - size.y, yMax});
+        }
+    }
+    // Where any corner is left, one is left at the left end of the row of corners, or just right of a barred one, and
+    // there at the bottom of the column, or just above a barred one: each such column is walked up.
+    std::vector<float> columns{corners.x};
+    for (const Barred& each : barred) {
+        if (each.xMax >= corners.x && each.xMax <= corners.XMax()) {
+            columns.push_back(each.xMax);
+        }
+    }
+    std::vector<std::pair<float, float>> across;
+    for (const float column : columns) {
+        across.clear();
+        for (const Barred& each : barred) {
+            if (each.x < column && column < each.xMax) {
+                across.emplace_back(each.y, each.yMax);
+            }
+        }
+        std::ranges::sort(across);
+        float free = corners.y;
+        std::size_t next = 0;
+        while (free <= corners.YMax()) {
+            float reach = free;
+            for (; next < across.size() && across[next].first < free; ++next) {
+                reach = std::max(reach, across[next].second);
+            }
+            if (reach <= free) {
+                return true;
+            }
+            free = reach;
+        }
+    }
+    return false;
 }

@@ -65,3 +65,7 @@ using Outline = std::function<Velder::Rect(Velder::Vector2)>;
 /// already covers too much to be kept, is passed over.
 Velder::Vector2 NearestClearPlace(Velder::Vector2 start, const std::vector<Velder::Rect>& areas, const StandAt& standAt,
                                   const Outline& outline = nullptr);
+
+/// Whether a rectangle of that size, its lower left corner somewhere within `corners`, can stand over less than a
+/// square pixel of each of these areas. Where it cannot, it covers at least a square pixel wherever it stands there.
+bool MayStandClear(Velder::Vector2 size, const Velder::Rect& corners, const std::vector<Velder::Rect>& areas);
