@@ -131,6 +131,23 @@ TEST_F(Layout, AnUprightPositionCanTakeASquarePlaceStepByStepAcross) {
     EXPECT_EQ(At("Side")->AnchoredPosition(), (Vector2{60, 100}));
 }
 
+// A growing one with a square place sets out from there as the shape turns upright, so that a window lowered on a
+// square screen does not jump back up on one a pixel taller than wide.
+TEST_F(Layout, AGrowingUprightPositionSetsOutFromItsSquarePlace) {
+    Show(R"(
+  Window: { RectTransform: { size: 100 }, UprightPosition: { position: [0, -40], grows: true, square: [0, -80] } })");
+    for (const auto& [width, height, y] : {std::tuple{1024, 768, 0.f},
+                                           {1000, 1000, -80.f},
+                                           {1000, 1001, -79.84f},
+                                           {875, 1000, -60.f},
+                                           {768, 1024, -40.f},
+                                           {720, 1280, -40.f},
+                                           {1280, 720, 0.f}}) {
+        Turn(width, height);
+        EXPECT_NEAR(At("Window")->AnchoredPosition().y, y, 0.01f) << width << "x" << height;
+    }
+}
+
 // A lesson lifts the button that it points at onto a small holder over its shade: the button stays where the arrow
 // points, and a turn while it is back home gives it its place for the new shape.
 TEST_F(Layout, AnUprightPositionLiftedOntoAnotherParentStaysWhereItStands) {

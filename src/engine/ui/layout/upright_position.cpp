@@ -41,6 +41,10 @@ Vector2 UprightPosition::PlacedSizeDelta() const {
     return _grows ? Vector2::Lerp(_acrossSize, _size, _share) : _size;
 }
 
+Vector2 UprightPosition::AcrossPosition() const {
+    return HasASquarePlace() ? _square : _across;
+}
+
 bool UprightPosition::HasASquarePlace() const {
     return !std::isnan(_square.x) && !std::isnan(_square.y);
 }
@@ -87,7 +91,7 @@ void UprightPosition::FollowTheParentsShape() {
     }
     if (_grows && upright && share != _share) {
         _share = share;
-        GetRectTransform()->SetAnchoredPosition(Vector2::Lerp(_across, _position, share));
+        GetRectTransform()->SetAnchoredPosition(Vector2::Lerp(AcrossPosition(), _position, share));
         if (_size != Vector2{}) {
             GetRectTransform()->SetSizeDelta(Vector2::Lerp(_acrossSize, _size, share));
         }

@@ -25,8 +25,8 @@ namespace Velder {
 /// cannot come in step by step changes at a shape where both of its forms fit, rather than at square, where a screen a
 /// pixel taller than wide would show another layout than a square one. With `square`, an anchored position, across it
 /// goes there from the one that it woke with step by step as the shape squares from 4:3, and keeps it from square
-/// until it stands upright: a button beside the middle of a wide screen's side can stand clear of what the middle of a
-/// square one shows, which stands larger there.
+/// until it stands upright, where a growing one sets out from it: a button beside the middle of a wide screen's side
+/// can stand clear of what the middle of a square one shows, which stands larger there.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -34,9 +34,11 @@ public:
     bool IsUpright() const { return _upright; }
     /// How far the shape must turn from square towards an upright tablet's before it takes its upright place.
     float From() const { return _from; }
-    /// The size and the anchored position that it woke with, which it keeps across.
+    /// The size that it woke with, which it keeps across.
     Vector2 AcrossSizeDelta() const { return _acrossSize; }
-    Vector2 AcrossPosition() const { return _across; }
+    /// The anchored position that it has across next to square, which a growing one sets out from as the shape turns
+    /// upright: its square place, when it has one, or the one that it woke with.
+    Vector2 AcrossPosition() const;
     /// The size delta that it gives the rectangle on the shape that it follows now: with no `size`, the one that it
     /// woke with.
     Vector2 PlacedSizeDelta() const;
