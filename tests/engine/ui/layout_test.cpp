@@ -131,6 +131,23 @@ TEST_F(Layout, AnUprightPositionCanTakeASquarePlaceStepByStepAcross) {
     EXPECT_EQ(At("Side")->AnchoredPosition(), (Vector2{60, 100}));
 }
 
+// One whose square place comes in over other shapes, as from 16:10 to 4:3, goes there between those and keeps it on
+// every squarer shape up to square.
+TEST_F(Layout, AnUprightPositionCanTakeItsSquarePlaceOverOtherShapes) {
+    Show(R"(
+  Window: { RectTransform: { size: 100 }, UprightPosition: { position: [0, 40], square: [0, 80], squareOver: [0.625, 0.75] } })");
+    for (const auto& [width, height, y] : {std::tuple{1280, 720, 0.f},
+                                           {1600, 1000, 0.f},
+                                           {1600, 1100, 40.f},
+                                           {1024, 768, 80.f},
+                                           {1000, 1000, 80.f},
+                                           {1000, 1100, 40.f},
+                                           {1920, 1080, 0.f}}) {
+        Turn(width, height);
+        EXPECT_NEAR(At("Window")->AnchoredPosition().y, y, 0.1f) << width << "x" << height;
+    }
+}
+
 // A growing one with a square place sets out from there as the shape turns upright, so that a window lowered on a
 // square screen does not jump back up on one a pixel taller than wide.
 TEST_F(Layout, AGrowingUprightPositionSetsOutFromItsSquarePlace) {

@@ -6,11 +6,8 @@
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
-#include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/upright_position.h"
 #include "engine/ui/rect_transform.h"
-#include "engine/ui/rect_transform_utility.h"
-#include "engine/ui/widgets/selectable.h"
 
 #include <algorithm>
 
@@ -22,7 +19,6 @@ void BesideAWindow::Describe(TypeBuilder<BesideAWindow>& type) {
     type.Field("margin", &BesideAWindow::_margin);
     type.Field("ground", &BesideAWindow::_ground);
     type.Field("tallest", &BesideAWindow::_tallest);
-    type.Field("least", &BesideAWindow::_least);
 }
 VELDER_REGISTER(BesideAWindow);
 
@@ -55,17 +51,10 @@ void BesideAWindow::Place() {
     const float beside = std::min({_tallest, besideWidth / aspect, window.YMax() - floor});
     const float belowWidth = room.width / 2 - 1.5f * _margin;
     const float below = std::min({_tallest, belowWidth / aspect, window.y - _margin - floor});
-    float height = std::max({beside, below, 0.f});
+    const float height = std::max({beside, below, 0.f});
     const float side = _right ? 1.f : -1.f;
-    float centre = beside >= below ? (_right ? (window.XMax() + room.XMax()) / 2 : (room.x + window.x) / 2)
-                                   : room.Center().x + side * (_margin / 2 + belowWidth / 2);
-    if (height < _least) {
-        const float tallest = std::min({_least, _tallest, window.YMax() - floor});
-        if (const float over = HeightReachingOver(room, floor, aspect, tallest, WindowsParts(window)); over > height) {
-            height = over;
-            centre = _right ? room.XMax() - _margin - height * aspect / 2 : room.x + _margin + height * aspect / 2;
-        }
-    }
+    const float centre = beside >= below ? (_right ? (window.XMax() + room.XMax()) / 2 : (room.x + window.x) / 2)
+                                         : room.Center().x + side * (_margin / 2 + belowWidth / 2);
     self->SetAnchorMin({0.5f, 0.5f});
     self->SetAnchorMax({0.5f, 0.5f});
     self->SetPivot({0.5f, 0});
@@ -89,52 +78,6 @@ void BesideAWindow::FollowTheScreen(const Ref<RectTransform>& screen) {
         part->FollowTheParentsShape();
     }
     root->FitToScreen();
-}
-
-float BesideAWindow::HeightReachingOver(const Rect& room, float floor, float aspect, float tallest,
-                                        const std::vector<Rect>& parts) const {
-    const float outer = _right ? room.XMax() - _margin : room.x + _margin;
-    const auto fits = [&](float height) {
-        const float width = height * aspect;
-        const Rect kept{(_right ? outer - width : outer) - _margin, floor - _margin, width + 2 * _margin,
-                        height + 2 * _margin};
-        return width <= room.width / 2 - 1.5f * _margin &&
-               std::ranges::none_of(parts, [&](const Rect& part) { return part.Overlaps(kept); });
-    };
-    if (tallest <= 0 || fits(tallest)) {
-        return std::max(tallest, 0.f);
-    }
-    // A shorter picture, standing in the same corner, covers a part of what a taller one covers.
-    float low = 0;
-    float high = tallest;
-    for (int step = 0; step < 20; ++step) {
-        const float middle = (low + high) / 2;
-        (fits(middle) ? low : high) = middle;
-    }
-    return low;
-}
-
-std::vector<Rect> BesideAWindow::WindowsParts(const Rect& window) const {
-    // On the screen the window may be scaled by its entrance: its parts are read off its picture there, in shares of
-    // its rectangle, and put back into its rectangle at rest.
-    const Rect shown = RectTransformUtility::ScreenRect(*_window);
-    std::vector<Rect> parts;
-    if (shown.width <= 0 || shown.height <= 0) {
-        return parts;
-    }
-    const auto atRest = [&](const RectTransform& rect) {
-        const Rect part = RectTransformUtility::ScreenRect(rect);
-        const Vector2 scale{window.width / shown.width, window.height / shown.height};
-        const Vector2 min = window.Min() + (part.Min() - shown.Min()) * scale;
-        parts.push_back(Rect::MinMax(min, min + part.Size() * scale));
-    };
-    for (const Ref<Selectable>& button : _window->Entity()->GetComponentsInChildren<Selectable>()) {
-        atRest(*button->GetRectTransform());
-    }
-    for (const Ref<Label>& text : _window->Entity()->GetComponentsInChildren<Label>()) {
-        atRest(*text->GetRectTransform());
-    }
-    return parts;
 }
 
 } // namespace Velder

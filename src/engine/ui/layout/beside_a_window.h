@@ -1,10 +1,7 @@
 #pragma once
 
-#include "engine/core/maths/geometry.h"
 #include "engine/core/maths/vector.h"
 #include "engine/ui/ui_behaviour.h"
-
-#include <vector>
 
 namespace Velder {
 
@@ -13,10 +10,7 @@ class RectTransform;
 /// Stands a picture on the ground of the screen in the room that a window, its sibling, leaves there: beside the
 /// window on the side that it names, or below it in that side's half of the screen, whichever shows the picture
 /// larger. So a figure that would stand behind a window in the middle of the screen, as the welcome screen's dragons
-/// would, keeps in sight at every shape: beside it across, under it upright. Where the room beside shows it shorter
-/// than `least`, as a squarer screen's narrow sides do, it stands at the screen's edge and reaches in front of the
-/// window's lower corner, as tall as `least` where the window's texts and buttons leave it room there, so that it still
-/// reads at a size worth looking at.
+/// would, keeps in sight at every shape: beside it across, under it upright, and never in front of it.
 class BesideAWindow final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<BesideAWindow>& type);
@@ -32,12 +26,6 @@ private:
     /// Fits the canvas and the window's parts that stand otherwise upright to the screen's size, when it has changed
     /// since the last placing: the canvas's scale counts the window as it stands on the new shape.
     void FollowTheScreen(const Ref<RectTransform>& screen);
-    /// The tallest, up to `tallest`, that the picture stands from the screen's edge reaching in front of the window,
-    /// clear of `parts` and of the screen's other half.
-    float HeightReachingOver(const Rect& room, float floor, float aspect, float tallest,
-                             const std::vector<Rect>& parts) const;
-    /// The window's texts and buttons at the places that they rest at, in the screen's units.
-    std::vector<Rect> WindowsParts(const Rect& window) const;
 
     /// Counted at the size that it rests at, so that the window's entrance, which scales it, moves nothing.
     Ref<RectTransform> _window;
@@ -47,8 +35,6 @@ private:
     /// How high above the screen's bottom edge the picture stands.
     float _ground = 24;
     float _tallest = 300;
-    /// Zero keeps the picture out of the window's rectangle at any size.
-    float _least = 0;
     Vector2 _placedFor;
 };
 

@@ -26,7 +26,8 @@ namespace Velder {
 /// pixel taller than wide would show another layout than a square one. With `square`, an anchored position, across it
 /// goes there from the one that it woke with step by step as the shape squares from 4:3, and keeps it from square
 /// until it stands upright, where a growing one sets out from it: a button beside the middle of a wide screen's side
-/// can stand clear of what the middle of a square one shows, which stands larger there.
+/// can stand clear of what the middle of a square one shows, which stands larger there. With `squareOver`, two shapes
+/// as height over width, it goes there between those instead, and keeps it on every squarer one.
 class UprightPosition final : public UIBehaviour {
 public:
     static void Describe(TypeBuilder<UprightPosition>& type);
@@ -53,6 +54,8 @@ private:
     void LateUpdate() override;
     /// Where it stands across on the shape that it follows now.
     Vector2 PlaceAcross() const;
+    /// How far a shape across has gone towards the square place, over the range of shapes that `squareOver` names.
+    float SquareShare(Vector2 room) const;
 
     Weak<RectTransform> _home;
 
@@ -63,6 +66,9 @@ private:
     Vector2 _anchor{-1, -1};
     /// Not a number keeps the position that it woke with on every shape across.
     Vector2 _square{std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::quiet_NaN()};
+    /// The shapes across, as height over width, between which it goes to its square place: from 4:3 to square,
+    /// unless a window needs its other place sooner, by 4:3 itself.
+    Vector2 _squareOver{0.75f, 1};
     Vector2 _across;
     Vector2 _acrossSize;
     /// Zero keeps the scale that the rectangle has.

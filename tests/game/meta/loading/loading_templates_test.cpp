@@ -218,10 +218,10 @@ TEST_F(LoadingTemplatesTest, TheStudiosLogoTheWelcomeWindowsDragonsAndTheBackdro
 
 // The welcome screen shows the whole of its art at every shape, from the frame on which the screen takes it. The
 // islands and the trees at the backdrop's sides show on the screen, which the backdrop's picture, covering an upright
-// screen and keeping only its middle, would cut away; and the four dragons stand whole and clear of the terms' texts
-// and buttons, beside the window across, under it upright and in front of its lower corners where a squarer screen
-// leaves little room beside it, as tall as 16:9 shows them or nearly: at 4:3 the room beside the window alone would
-// show them at an eighth of the screen's height.
+// screen and keeping only its middle, would cut away; and the four dragons stand whole and clear of the terms' window,
+// beside it across and under it upright and on a square screen, at least a sixth of the screen's shorter side tall:
+// from 16:10 to 4:3 the window and the name stand higher and a little smaller, where at 4:3 the room beside the window
+// at its full size would show them at an eighth of the screen's height, and they had stood in front of its corners.
 TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragonsInSightAtEveryShape) {
     const Ref<VelderEntity> screen = Instantiate(Resources::Load<VelderEntity>("Loading/LoadingScreen"));
     screen->GetComponent<GameLoadingController>()->SetEnabled(false);
@@ -231,6 +231,8 @@ TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragon
     const auto dragons = [&] {
         return std::pair{PictureOnScreen(screen, "Terms/DragonsLeft"), PictureOnScreen(screen, "Terms/DragonsRight")};
     };
+    // The window's entrance, which scales it, is over.
+    RunSeconds(1);
     for (const auto [width, height] : {std::pair{1280, 720},
                                        {1680, 720},
                                        {2560, 1080},
@@ -264,20 +266,11 @@ TEST_F(LoadingTemplatesTest, TheWelcomeWindowLeavesTheBackdropsSidesAndItsDragon
             const Rect shown = whole.Intersection(seen);
             EXPECT_GT(shown.width * shown.height, 0.7f * seen.width * seen.height) << side << " at " << shape;
         }
-        std::vector<Rect> parts;
-        for (const Ref<Selectable>& button : window->GetComponentsInChildren<Selectable>()) {
-            parts.push_back(RectTransformUtility::ScreenRect(*button->GetRectTransform()));
-        }
-        for (const Ref<Label>& text : window->GetComponentsInChildren<Label>()) {
-            parts.push_back(RectTransformUtility::ScreenRect(*text->GetRectTransform()));
-        }
-        ASSERT_GE(parts.size(), 8U) << shape;
-        const float smallest = 0.2f * static_cast<float>(std::min(width, height));
+        const Rect frame = RectTransformUtility::ScreenRect(*window->GetComponent<RectTransform>());
+        const float smallest = static_cast<float>(std::min(width, height)) / 6;
         for (const Rect& seen : {left, right}) {
             EXPECT_EQ(whole.Intersection(seen), seen) << shape;
-            for (const Rect& part : parts) {
-                EXPECT_FALSE(seen.Overlaps(part)) << shape;
-            }
+            EXPECT_FALSE(seen.Overlaps(frame)) << shape;
             EXPECT_GT(seen.height, smallest) << shape;
         }
         EXPECT_FALSE(left.Overlaps(right)) << shape;
