@@ -614,20 +614,24 @@ TEST_F(Events, UiBlocksTheWorldAndAMovedWidgetIsPickedOnItsNewCanvas) {
     EXPECT_EQ(Hit(Middle), "Box");
 }
 
-// What a tap has closed leaves presses held for a double tap's time: over where it stood, and on what has come up
-// since, wherever that is. A press elsewhere goes through at once, and once the time is up every press does.
+// What a tap has closed leaves presses held for a double tap's time: over where it stood with what it showed, and on
+// what has come up since, wherever that is. A press elsewhere goes through at once, beside it where a part that showed
+// nothing reached too, and once the time is up every press does.
 TEST_F(Events, AHoldTakesTheRestOfADoubleTapWhereTheClosedThingStoodOrOnWhatCameUpAndNothingElse) {
     Show(R"(
-  Closed: { RectTransform: { position: [-300, 0], size: [200, 100] }, children: { Close: { RectTransform: { anchor: topRight, size: 40 } } } }
+  Closed: { RectTransform: { position: [-300, 0], size: [200, 100] }, children: { Close: { RectTransform: { anchor: topRight, size: 40 }, Image: {} }, Room: { RectTransform: { size: [400, 0] } } } }
   Beneath: { RectTransform: { position: [-300, 0] }, Image: {} }
   Corner: { RectTransform: { position: [-200, 50], size: 30 }, Image: {} }
+  Beside: { RectTransform: { position: [-120, 0], size: 30 }, Image: {} }
   Elsewhere: { RectTransform: { position: [300, 0] }, Image: {} })");
     const Ref<Recorder> beneath = At("Beneath")->Entity()->AddComponent<Recorder>();
     const Ref<Recorder> corner = At("Corner")->Entity()->AddComponent<Recorder>();
+    const Ref<Recorder> beside = At("Beside")->Entity()->AddComponent<Recorder>();
     const Ref<Recorder> elsewhere = At("Elsewhere")->Entity()->AddComponent<Recorder>();
     const Ref<RectTransform> closed = At("Closed");
     const Vector2 itsPlace{340, 360};
     const Vector2 overItsCorner{448, 418};
+    const Vector2 besideIt{520, 360};
     const Vector2 right{940, 360};
 
     EventSystem::HoldPressesOver(*closed);
@@ -641,10 +645,12 @@ TEST_F(Events, AHoldTakesTheRestOfADoubleTapWhereTheClosedThingStoodOrOnWhatCame
     Tap(itsPlace);
     Tap(overItsCorner);
     Tap(onThePopup);
+    Tap(besideIt);
     Tap(right);
     EXPECT_EQ(beneath->Take(), "");
     EXPECT_EQ(corner->Take(), "") << "its close button stood out over its corner";
     EXPECT_EQ(popup->Take(), "");
+    EXPECT_EQ(beside->Take(), "down up click1 ");
     EXPECT_EQ(elsewhere->Take(), "down up click1 ");
 
     RunSeconds(EventSystem::kDoubleTapHoldSeconds);

@@ -11,6 +11,7 @@
 #include "engine/ui/events/execute_events.h"
 #include "engine/ui/events/modules/base_input_module.h"
 #include "engine/ui/events/raycasters/base_raycaster.h"
+#include "engine/ui/graphics/graphic.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 
@@ -238,10 +239,12 @@ void EventSystem::HoldPresses(Rect area, float seconds) {
 
 void EventSystem::HoldPresses(const RectTransform& closed, float seconds) {
     Rect area = RectTransformUtility::ScreenRect(closed);
-    // A close button often stands out over its frame's corner.
+    // A close button often stands out over its frame's corner. A part that shows nothing and takes no tap, such as
+    // the room that a window keeps free beside it, leaves the presses there alone.
     for (const Ref<RectTransform>& part : closed.Entity()->GetComponentsInChildren<RectTransform>()) {
-        const Rect rect = RectTransformUtility::ScreenRect(*part);
-        area = area.Union(rect);
+        if (part->GetComponent<Graphic>()) {
+            area = area.Union(RectTransformUtility::ScreenRect(*part));
+        }
     }
     HoldPresses(area, seconds);
 }

@@ -54,7 +54,7 @@ public:
     /// of the double tap, and would land on what stood under the closed thing or came up in its place. A press
     /// elsewhere goes where it lands.
     void HoldPresses(Rect area, float seconds = kDoubleTapHoldSeconds);
-    /// Over where `closed` and all that is active under it stand on the screen now.
+    /// Over where `closed` and all that is active under it and shows or takes taps stand on the screen now.
     void HoldPresses(const RectTransform& closed, float seconds = kDoubleTapHoldSeconds);
     /// The current event system's `HoldPresses` over `closed`, where there is one.
     static void HoldPressesOver(const RectTransform& closed, float seconds = kDoubleTapHoldSeconds);
