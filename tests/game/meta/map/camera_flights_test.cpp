@@ -746,6 +746,72 @@ TEST_P(OfferedBuildingTest, EndsAboveItsMenuWhichMovesTheViewNoMore) {
 INSTANTIATE_TEST_SUITE_P(Shapes, OfferedBuildingTest, testing::ValuesIn(kFocusShapes),
                          [](const testing::TestParamInfo<Shape>& info) { return "At" + Name(info.param); });
 
+/// A shape of screen, and whether the view over an offered building's menu has room there for the home island's
+/// islet clear of the HUD's top bar as well.
+struct IsletRoom {
+    Shape shape;
+    bool clear;
+};
+
+void PrintTo(const IsletRoom& room, std::ostream* out) {
+    *out << Name(room.shape);
+}
+
+class OfferedBuildingBareIsletTest : public MapFlightsTest, public testing::WithParamInterface<IsletRoom> {};
+
+// With nothing ready in the hatchery or the breeding ground, the home island's islet shows no bubble, and the view that
+// lands over an offered building's menu still takes it out from under the HUD's top bar where the room between the bar
+// and the menu holds both, as at 4:3 and square: its roofs under the counters look cut off. Where it does not, across
+// at 16:9 and 21:9 and upright, the building above its menu comes first. Either way that is decided for the landing:
+// the view does not swerve down on the way, where the islet fitted a view still standing farther back, and back up.
+TEST_P(OfferedBuildingBareIsletTest, LandsWithTheIsletClearOfTheBarWhereItFitsAboveTheMenuAndNeverSwervesBack) {
+    const auto [shape, clear] = GetParam();
+    SCOPED_TRACE(Name(shape));
+    Screen::SetResolution(shape.width, shape.height);
+    OpenWithHabitats();
+    RunSeconds(1);
+    constexpr int kOffered = 2;
+    const Ref<Camera> camera = Camera::Main();
+    const Ref<HUDBuildingActionsController> menu = Map()->HUDBuildings;
+    Map()->OfferBuilding(kOffered);
+    // The view's height along its own up, frame by frame, until the menu opens as it lands.
+    std::vector<float> heights;
+    for (int frame = 0; frame < 300 && !menu->ShowsMenu(); ++frame) {
+        heights.push_back(Vector3::Dot(camera->GetTransform()->Position(), camera->GetTransform()->Up()));
+        RunFrames(1);
+    }
+    constexpr float kSteady = 0.001f;
+    float lowest = std::numeric_limits<float>::infinity();
+    for (std::size_t frame = 0; frame < heights.size(); ++frame) {
+        EXPECT_LE(heights[frame], lowest + kSteady) << "back up at frame " << frame;
+        if (frame > 0 && heights[frame] < heights[frame - 1] - kSteady) {
+            lowest = std::min(lowest, heights[frame]);
+        }
+    }
+    ExpectLandedAboveTheMenu(menu, kOffered);
+    const Ref<HUDTileMap> hud = FindObjectOfType<HUDTileMap>();
+    ASSERT_TRUE(hud);
+    const Rect bar = RectTransformUtility::ScreenRect(*hud->GetTransform()->Find("ResourceBar").As<RectTransform>());
+    const float barFoot = bar.y / static_cast<float>(shape.height);
+    for (const char* islet : {"i01_Hatchery", "i01_Breeding"}) {
+        float top = 0;
+        for (const Vector3& corner : BoxCorners(CameraManager::ShownBounds(VelderEntity::Find(islet)))) {
+            top = std::max(top, camera->WorldToViewportPoint(corner).y);
+        }
+        EXPECT_EQ(top < barFoot, clear) << islet << " reaches " << top << " of the height, the bar's foot " << barFoot;
+    }
+    if (const char* folder = std::getenv("ZARN_SHOTS")) {
+        SaveScreenshot(Format("{0}/offered_bare_{1}.png", folder, Name(shape)));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, OfferedBuildingBareIsletTest,
+                         testing::Values(IsletRoom{{1024, 768}, true}, IsletRoom{{900, 900}, true},
+                                         IsletRoom{{1280, 720}, false}, IsletRoom{{2560, 1080}, false},
+                                         IsletRoom{kUpright, false}, IsletRoom{{1080, 2340}, true},
+                                         IsletRoom{{1536, 2048}, false}),
+                         [](const testing::TestParamInfo<IsletRoom>& info) { return "At" + Name(info.param.shape); });
+
 class OfferedBuildingTurnedTest : public MapFlightsTest, public testing::WithParamInterface<std::pair<Shape, Shape>> {};
 
 // A window turned while the map flies to a building that it offers still lands with the building above the menu as

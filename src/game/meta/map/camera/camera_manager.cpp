@@ -1176,6 +1176,7 @@ void CameraManager::MeasureLowest(Flight& flight) {
 
 void CameraManager::AimAtSubject(Flight& flight) const {
     flight.size = SubjectSize(flight.fittedSize, flight.aim, *flight.subject);
+    flight.besidesLowered = BesidesLowered(flight, flight.size);
     flight.target = FlightEnd(flight, flight.size);
 }
 
@@ -1198,6 +1199,17 @@ std::optional<Bounds> ShownTogether(const std::vector<Weak<VelderEntity>>& parts
     return shown;
 }
 
+/// Where the parts stand on the ground.
+std::vector<Vector3> Feet(const std::vector<Weak<VelderEntity>>& parts) {
+    std::vector<Vector3> feet;
+    for (const Weak<VelderEntity>& part : parts) {
+        if (const Ref<VelderEntity> entity = part) {
+            feet.push_back(entity->GetTransform()->Position());
+        }
+    }
+    return feet;
+}
+
 } // namespace
 
 Vector3 CameraManager::FlightEnd(const Flight& flight, float size) const {
@@ -1208,57 +1220,79 @@ Vector3 CameraManager::FlightEnd(const Flight& flight, float size) const {
     if (!shown) {
         return flight.aim;
     }
-    // What stands beside it counts for its bubbles: where none shows, its roof may stay under the bar.
-    const std::optional<Bounds> besides =
-        ShownTogether(flight.besides, true) ? ShownTogether(flight.besides, false) : std::nullopt;
-    std::vector<Vector3> feet;
-    for (const Weak<VelderEntity>& part : flight.clearOfTheBar) {
-        if (const Ref<VelderEntity> entity = part) {
-            feet.push_back(entity->GetTransform()->Position());
-        }
+    const Lowering lowering = ClearOfTheBar(flight.aim, size, *shown, Feet(flight.clearOfTheBar), flight.lowest);
+    float lowered = std::max(lowering.lowered, std::min(flight.besidesLowered, lowering.room));
+    // The bubbles that show over what stands beside it keep their size on the screen as the view's size changes, and
+    // a dragon that it flies to moves on its way: they are measured as the view comes.
+    if (ShownTogether(flight.besides, true)) {
+        lowered = std::max(lowered, lowering.Besides(*ShownTogether(flight.besides, false), flight.aim));
     }
-    return ClearOfTheBar(flight.aim, size, *shown, besides, feet, flight.lowest);
+    return flight.aim + lowering.up * lowered;
 }
 
-Vector3 CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& shown, const std::optional<Bounds>& besides,
-                                     const std::vector<Vector3>& feet, float lowest) const {
+float CameraManager::BesidesLowered(const Flight& flight, float size) const {
+    const std::optional<Bounds> shown = ShownTogether(flight.clearOfTheBar, false);
+    std::optional<Bounds> besides;
+    for (const Weak<VelderEntity>& part : flight.besides) {
+        if (const Ref<VelderEntity> entity = part) {
+            const Bounds drawn = DrawnBounds(entity);
+            if (besides) {
+                besides->Encapsulate(drawn);
+            } else {
+                besides = drawn;
+            }
+        }
+    }
+    // Only a view that lands over a building's menu brings the islet's roofs out from under the bar: the other
+    // flights keep to the bubbles over it.
+    if (!flight.subject || !flight.measureLowest || !shown || !besides) {
+        return 0;
+    }
+    return ClearOfTheBar(flight.aim, size, *shown, Feet(flight.clearOfTheBar), flight.lowest)
+        .Besides(*besides, flight.aim);
+}
+
+float CameraManager::Lowering::Besides(const Bounds& besides, Vector3 aim) const {
+    // What stands beside it, and shows in the view, comes clear of the bar whole or stays as it stands: a roof or a
+    // bubble half under the bar would read no better.
+    const Vector2 beside = Span(besides, aim);
+    const float needed = beside.y - barFoot;
+    return needed > lowered && needed <= room && beside.x < size ? needed : 0;
+}
+
+Vector2 CameraManager::Lowering::Span(const Bounds& bounds, Vector3 aim) const {
+    Vector2 lowHigh{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
+    for (const Vector3& corner : BoxCorners(bounds)) {
+        const float along = Vector3::Dot(corner - aim, up);
+        lowHigh = {std::min(lowHigh.x, along), std::max(lowHigh.y, along)};
+    }
+    return lowHigh;
+}
+
+CameraManager::Lowering CameraManager::ClearOfTheBar(Vector3 aim, float size, const Bounds& shown,
+                                                     const std::vector<Vector3>& feet, float lowest) const {
     const Vector2 screen = Screen::Size();
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     if (screen.x <= 0 || screen.y <= 0 || !cameraObject) {
-        return aim;
+        return {};
     }
     const Vector4 clearance = HudClearance(screen);
     // About the view's axis, in world units: an orthographic view shows `size` above it and below it.
-    const Vector3 up = cameraObject->GetTransform()->Up();
-    const auto span = [&](const Bounds& bounds) {
-        Vector2 lowHigh{std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity()};
-        for (const Vector3& corner : BoxCorners(bounds)) {
-            const float along = Vector3::Dot(corner - aim, up);
-            lowHigh = {std::min(lowHigh.x, along), std::max(lowHigh.y, along)};
-        }
-        return lowHigh;
-    };
-    const float barFoot = size * (1 - 2 * clearance.x);
-    const Vector2 subject = span(shown);
+    Lowering lowering;
+    lowering.size = size;
+    lowering.up = cameraObject->GetTransform()->Up();
+    lowering.barFoot = size * (1 - 2 * clearance.x);
+    const Vector2 subject = lowering.Span(shown, aim);
     // Lowered by that much, the view has what it shows on the HUD's bottom row, or the lowest of their feet on the
     // height that they keep above.
     float lowestFoot = 0;
     for (const Vector3& foot : feet) {
-        lowestFoot = std::min(lowestFoot, Vector3::Dot(foot - aim, up));
+        lowestFoot = std::min(lowestFoot, Vector3::Dot(foot - aim, lowering.up));
     }
-    const float room =
+    lowering.room =
         std::max(0.f, std::min(subject.x - size * (2 * clearance.y - 1), lowestFoot + size * (1 - 2 * lowest)));
-    float lowered = std::clamp(subject.y - barFoot, 0.f, room);
-    // What stands beside it, and shows in the view, comes clear of the bar whole or stays as it stands: a bubble
-    // half under the bar would read no better.
-    if (besides) {
-        const Vector2 beside = span(*besides);
-        const float needed = beside.y - barFoot;
-        if (needed > lowered && needed <= room && beside.x < size) {
-            lowered = needed;
-        }
-    }
-    return aim + up * lowered;
+    lowering.lowered = std::clamp(subject.y - lowering.barFoot, 0.f, lowering.room);
+    return lowering;
 }
 
 Bounds CameraManager::DrawnBounds(const Ref<VelderEntity>& entity) {

@@ -108,8 +108,9 @@ public:
     /// as far as its foot keeps above the HUD's bottom row, and its `position` and the feet of `clearOfTheBar` above
     /// the height on the screen that `lowest` gives (a share of the screen's height from its bottom, none when
     /// unset), which is measured again as the screen changes its shape on the way and while the view holds there.
-    /// The bubbles that show over what stands `besides` it come clear of the bar too, where the view can lower as far
-    /// as that within the same bounds; otherwise they are left as they stand.
+    /// The bubbles over what stands `besides` it come clear of the bar too, where the view on its way can lower as far
+    /// as that within the same bounds, and with a `lowest`, as over a building's menu, all of what stands there where
+    /// the view at `size` can; otherwise it is left as it stands.
     void CreateTransitionToSubject(Velder::Vector3 position, float duration, float delay, float size,
                                    const Velder::Bounds& subject, Velder::Callback<> callback,
                                    Velder::Callback<> onCutShort = {},
@@ -258,11 +259,24 @@ private:
                      const std::vector<Velder::Ref<Velder::VelderEntity>>& clearOfTheBar = {},
                      const std::vector<Velder::Ref<Velder::VelderEntity>>& besides = {},
                      Velder::Delegate<float()> lowest = {});
-    /// Where a flight to show a subject at `aim` and `size` ends, with `shown`, and `besides` where it can, clear of
-    /// the HUD's top bar, `aim` and the `feet` of what it shows no lower on the screen than `lowest`.
-    Velder::Vector3 ClearOfTheBar(Velder::Vector3 aim, float size, const Velder::Bounds& shown,
-                                  const std::optional<Velder::Bounds>& besides,
-                                  const std::vector<Velder::Vector3>& feet, float lowest) const;
+    /// How far a view at `size` that looks at `aim` lowers to show `shown` clear of the HUD's top bar, and how far it
+    /// may, with `aim` and the `feet` of what it shows no lower on the screen than `lowest`; along `up`, in world
+    /// units.
+    struct Lowering {
+        Velder::Vector3 up;
+        float size = 0;
+        float lowered = 0;
+        float room = 0;
+        /// How high above the view's axis the bar's foot stands.
+        float barFoot = 0;
+        /// From how low to how high along `up` the bounds reach, from `aim`.
+        Velder::Vector2 Span(const Velder::Bounds& bounds, Velder::Vector3 aim) const;
+        /// How far the view lowers to take `besides` clear of the bar as well, where the room holds that and it shows
+        /// in the view; 0 where not.
+        float Besides(const Velder::Bounds& besides, Velder::Vector3 aim) const;
+    };
+    Lowering ClearOfTheBar(Velder::Vector3 aim, float size, const Velder::Bounds& shown,
+                           const std::vector<Velder::Vector3>& feet, float lowest) const;
     /// The size of a flight to `subject` from a camera at `position`, `size` being the size that the screen's shape
     /// fits to the framed one.
     float SubjectSize(float size, Velder::Vector3 position, const Velder::Bounds& subject) const;
@@ -324,6 +338,11 @@ private:
         Velder::Vector3 aim;
         std::vector<Velder::Weak<Velder::VelderEntity>> clearOfTheBar;
         std::vector<Velder::Weak<Velder::VelderEntity>> besides;
+        /// How far the view lowers, at the size that it lands at, to take what stands `besides` the subject, as
+        /// drawn, clear of the bar as well; 0 where the room there does not hold both. It is decided for the landing
+        /// alone: the view keeps that lowering all the way, so that the way there does not swerve down and back up
+        /// as the size changes and the room with it.
+        float besidesLowered = 0;
         /// How high on the screen, as a share of its height, the place it looks at keeps at least, as `measureLowest`
         /// last gave it for the screen's shape.
         float lowest = 0;
@@ -336,6 +355,9 @@ private:
     void AimAtSubject(Flight& flight) const;
     /// Where a flight ends with the view at `size`.
     Velder::Vector3 FlightEnd(const Flight& flight, float size) const;
+    /// How far a flight's view at `size` lowers to take what stands `besides` its subject, as drawn, clear of the bar
+    /// too, where it lands over a menu and can; 0 otherwise.
+    float BesidesLowered(const Flight& flight, float size) const;
     Flight _flight;
     /// The close-up that the last flight to show something landed on, while the camera stays there: a change of the
     /// screen's shape brings it to that close-up's size for the new shape.
