@@ -16,6 +16,8 @@ namespace {
 
 std::vector<Weak<Camera>> enabledCameras;
 std::uint64_t enabledVersion = 0;
+/// How many of the things drawn over every camera hide the screen.
+int coversFromAbove = 0;
 /// Asked many times a frame (every canvas in the world without a camera of its own casts and draws through it): it is
 /// looked for again once a camera has been switched on or off, or any entity retagged.
 KeptSearch<Weak<Camera>> mainCamera;
@@ -76,7 +78,19 @@ void Camera::All(std::vector<Ref<Camera>>& cameras) {
     StableSortInPlace(cameras, {}, [](const Ref<Camera>& camera) { return camera->depth; });
 }
 
+void Camera::CoverFromAbove(bool covers) {
+    coversFromAbove += covers ? 1 : -1;
+}
+
+bool Camera::IsCoveredFromAbove() {
+    return coversFromAbove > 0;
+}
+
 bool Camera::IsCovered() const {
+    return (IsCoveredFromAbove() && !targetTexture) || IsCoveredByACamera();
+}
+
+bool Camera::IsCoveredByACamera() const {
     if (targetTexture) {
         return false;
     }

@@ -75,8 +75,16 @@ public:
     /// Whether some of a box may lie in its view.
     bool CanSee(const Bounds& bounds) const;
 
-    /// Whether an enabled camera that draws on the screen after it covers the screen: it then draws nothing.
+    /// Whether an enabled camera that draws on the screen after it covers the screen, or something drawn over all the
+    /// cameras does: it then draws nothing.
     bool IsCovered() const;
+    /// Whether an enabled camera that draws on the screen after it covers the screen, whatever is drawn over them.
+    bool IsCoveredByACamera() const;
+    /// Says that something drawn over every camera, such as a canvas of the overlay, has come to hide the whole screen
+    /// behind opaque pixels, or has stopped; every camera that draws on the screen is covered while one does.
+    static void CoverFromAbove(bool covers);
+    /// Whether something drawn over every camera hides the screen.
+    static bool IsCoveredFromAbove();
     /// Whether the layer is seen by enabled cameras, all of them covered. The pictures of what lies on it then need
     /// not be read until one of them is uncovered.
     static bool IsLayerCovered(int layer);

@@ -658,8 +658,11 @@ void ReadAheadForCoveredCameras() {
     BorrowedRoom cameras(room);
     Camera::All(*cameras);
     DrawList list = std::exchange(spareList, {});
+    // Under what is drawn over every camera, what shows once that goes: not what a camera covers beneath it.
+    const bool fromAbove = Camera::IsCoveredFromAbove();
     for (const Ref<Camera>& camera : *cameras) {
-        if (camera->IsActiveAndEnabled() && camera->IsCovered() && !camera->targetTexture) {
+        if (camera->IsActiveAndEnabled() && camera->IsCovered() && !camera->targetTexture &&
+            !(fromAbove && camera->IsCoveredByACamera())) {
             FrameLoop::RaisePreRender(*camera->Entity());
             Collect(list, camera);
             FrameLoop::RaisePostRender(*camera->Entity());

@@ -45,7 +45,8 @@ void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, con
 /// Has the pictures that the covered cameras would show read in the background, from the levels that they would show,
 /// as a frame that drew those cameras would: for a screen that covers a scene while it loads, so that the frame which
 /// first draws that scene finds its pictures on the device rather than waiting for them. Nothing is drawn, and nothing
-/// is read while a scene change has yet to let go of the old scene's pictures.
+/// is read while a scene change has yet to let go of the old scene's pictures. Where what is drawn over every camera
+/// covers them all, only the cameras that it alone covers: what shows once it goes.
 void ReadAheadForCoveredCameras();
 
 /// Says that something which showed pictures of its own over the scene has ended, such as a cutscene: once the frame

@@ -7,7 +7,9 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
+#include "engine/scene/layers.h"
 
+#include <algorithm>
 #include <chrono>
 #include <fmt/core.h>
 #include <fstream>
@@ -322,6 +324,38 @@ TEST_F(TextureLevelsTest, APictureThatOnlyCoveredCamerasShowIsReadBehindTheCover
 
     cover->coversScreen = false;
     EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(stripes).Pixels()));
+}
+
+// An intro drawn over every camera, hiding the whole screen while the game loads beneath it, keeps them all from
+// drawing. Asked, what shows once it goes is read behind it: what the loading screen's camera beneath it draws, and
+// not the scene that this screen covers in its turn.
+TEST_F(TextureLevelsTest, UnderACoverOverEveryCameraWhatShowsOnceItGoesIsReadBehindItAndNotWhatACameraCovers) {
+    const Ref<Camera> screen = AddCamera();
+    screen->depth = 1;
+    screen->cullingMask = LayerMask::Of({"UI"});
+    screen->coversScreen = true;
+    Camera::CoverFromAbove(true);
+    const Ref<SpriteRenderer> scene = ShowStripes(400);
+    const Ref<SpriteRenderer> onTheScreen = ShowStripes(400);
+    onTheScreen->Entity()->SetLayer(Layers::UI);
+    Capture();
+    EXPECT_EQ(Graphics::Statistics().drawCalls, 0);
+    ASSERT_FALSE(IsOnDevice(scene->GetSprite()) || IsOnDevice(onTheScreen->GetSprite())) << "nothing beneath draws";
+
+    Graphics::ReadAheadForCoveredCameras();
+    for (int frame = 0; frame < 2000 && Texture::AreComingBack(); ++frame) {
+        Capture();
+        std::this_thread::yield();
+    }
+    EXPECT_TRUE(IsOnDevice(onTheScreen->GetSprite())) << "read behind the cover";
+    EXPECT_FALSE(IsOnDevice(scene->GetSprite())) << "what the screen's camera covers is not";
+
+    Camera::CoverFromAbove(false);
+    const Picture uncovered = Capture();
+    EXPECT_GT(Graphics::Statistics().drawCalls, 0);
+    EXPECT_FALSE(IsOnDevice(scene->GetSprite()));
+    EXPECT_TRUE(std::ranges::any_of(uncovered.Pixels(), [&](Pixel pixel) { return pixel != uncovered.At(0, 0); }))
+        << "the stripes show";
 }
 
 TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeapsBlocksGoBackToTheSystem) {

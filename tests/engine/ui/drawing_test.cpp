@@ -128,6 +128,32 @@ TEST_F(Drawing, AnImageHiddenWithItsPictureLetGoLeavesItOnTheDeviceForAFrameAndD
     EXPECT_TRUE(std::ranges::equal(again.Pixels(), shown.Pixels()));
 }
 
+// A screen drawn over the cameras that hides the whole screen, as an intro does, covers every camera while it is
+// enabled; one drawn through a camera covers from there, as that camera says.
+TEST_F(Drawing, ACanvasOverTheCamerasThatCoversTheScreenCoversEveryCameraWhileItIsEnabled) {
+    const Ref<Camera> scene = Spawn("Camera: { orthographic: true, depth: 5 }")->GetComponent<Camera>();
+    const Ref<Camera> own = Spawn("Camera: { orthographic: true, depth: 1 }")->GetComponent<Camera>();
+    screen = Spawn("base: Widgets/Screen\nCanvas: { coversScreen: true }\n"
+                   "children: { Sky: { RectTransform: { anchor: stretch }, Image: { color: blue } } }");
+    RunFrames(1);
+    EXPECT_TRUE(scene->IsCovered());
+    EXPECT_FALSE(scene->IsCoveredByACamera());
+    EXPECT_EQ(ColorAt(640, 360), "0000FF");
+
+    screen->SetActive(false);
+    EXPECT_FALSE(scene->IsCovered());
+    screen->GetComponent<Canvas>()->SetWorldCamera(own);
+    screen->SetActive(true);
+    EXPECT_FALSE(scene->IsCovered()) << "drawn through a camera below it";
+    screen->SetActive(false);
+    screen->GetComponent<Canvas>()->SetWorldCamera(nullptr);
+    screen->SetActive(true);
+    EXPECT_TRUE(scene->IsCovered());
+    Destroy(screen);
+    RunFrames(1);
+    EXPECT_FALSE(scene->IsCovered());
+}
+
 TEST_F(Drawing, APressedButtonIsSquashedButKeepsItsHitArea) {
     Show(R"(
   Back: { RectTransform: { anchor: stretch }, Image: { color: blue } }

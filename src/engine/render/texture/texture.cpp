@@ -152,6 +152,10 @@ void Texture::ExpectDraw(int finestLevel, bool shrinks) {
         _askedFor = std::min(_askedFor, finestLevel);
         mayBeComingBack = true;
         ReadAhead();
+    } else {
+        // The levels that the draws lack are read as soon as they are known: behind a screen that covers its draws,
+        // the frame that first shows them then finds them there.
+        Sharpen(finestLevel);
     }
 }
 

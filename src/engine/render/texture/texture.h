@@ -61,7 +61,7 @@ public:
     void MarkInUse();
     /// Told of each draw of a frame before any of them is drawn, so that a picture that is not on the device yet
     /// starts from the finest level that any of them shows, with smaller levels if any of them `shrinks` it. Reads
-    /// ahead as well.
+    /// ahead as well, and for a picture on the device the finer or smaller levels that it lacks for them.
     void ExpectDraw(int finestLevel, bool shrinks);
 
     /// The device's copy, made or brought up to date, for a draw whose finest mip level is `finestLevel` and which

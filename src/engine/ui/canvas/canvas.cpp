@@ -11,6 +11,7 @@
 #include "engine/ui/layout/layout_rebuilder.h"
 
 #include <typeinfo>
+#include <utility>
 
 namespace Velder {
 
@@ -49,6 +50,7 @@ void Canvas::Describe(TypeBuilder<Canvas>& type) {
     type.Property("sortingLayer", &Canvas::SortingLayerName, &Canvas::SetSortingLayerName);
     type.Property("sortingOrder", &Canvas::SortingOrder, &Canvas::SetSortingOrder);
     type.Property("overrideSorting", &Canvas::OverrideSorting, &Canvas::SetOverrideSorting);
+    type.Field("coversScreen", &Canvas::coversScreen);
 }
 VELDER_REGISTER(Canvas);
 
@@ -165,11 +167,18 @@ void Canvas::OnEnable() {
     _painter = Make<CanvasPainter>(this);
     EnabledCanvases().emplace_back(this);
     FitToScreen();
+    _coversCameras = coversScreen && GetRenderMode() == RenderMode::ScreenSpaceOverlay;
+    if (_coversCameras) {
+        Camera::CoverFromAbove(true);
+    }
 }
 
 void Canvas::OnDisable() {
     _painter = nullptr;
     std::erase(EnabledCanvases(), this);
+    if (std::exchange(_coversCameras, false)) {
+        Camera::CoverFromAbove(false);
+    }
 }
 
 void Canvas::OnTransformParentChanged() {

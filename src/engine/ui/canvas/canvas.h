@@ -52,6 +52,11 @@ public:
     /// Among canvases that sort alike, the one with the higher number is drawn later.
     int DrawIndex() const { return _drawIndex; }
 
+    /// Set when what it draws hides the whole screen behind opaque pixels, as an intro's backdrop does. While such a
+    /// canvas is enabled and drawn over the cameras, every camera is covered and draws nothing. Read when it is
+    /// enabled.
+    bool coversScreen = false;
+
 private:
     /// What fitting to the screen overwrites, to be given back if the canvas is moved under another.
     struct Placement {
@@ -76,6 +81,8 @@ private:
     int _sortingOrder = 0;
     bool _overrideSorting = false;
     int _drawIndex = 0;
+    /// Whether it covers the cameras, from its enabling on.
+    bool _coversCameras = false;
     std::optional<Placement> _ownPlacement;
     mutable const Canvas* _root = nullptr;
     mutable std::uint64_t _rootStructure = 0;

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/audio/manager/named_sounds.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/graphics.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/graphic.h"
 #include "framework/collections/extensions/velder_entity_extension.h"
@@ -27,6 +28,18 @@ void IntroScreenController::Start() {
     // The intro goes when its time is up: a scene that the next one loads in its turn does not cut it short.
     DontDestroyOnLoad(Entity());
     StartRoutine(PlayIntro());
+    StartRoutine(ReadAheadBeneath());
+}
+
+Routine IntroScreenController::ReadAheadBeneath() {
+    // Over the whole screen, the intro keeps the cameras beneath it from drawing, and what they would show is read in
+    // the background and put on the device a few pictures a frame: otherwise the frames of the intro would each wait
+    // for the pictures that the screens beneath meet as they wake, the map's sky and pages among them, while its logo
+    // rises. The frame in which it goes finds them there.
+    for (;;) {
+        Graphics::ReadAheadForCoveredCameras();
+        co_yield nullptr;
+    }
 }
 
 Routine IntroScreenController::PlayIntro() {

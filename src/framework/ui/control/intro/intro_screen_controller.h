@@ -33,6 +33,8 @@ public:
 private:
     void Start() override;
     Velder::Routine PlayIntro();
+    /// Each frame while it stands.
+    Velder::Routine ReadAheadBeneath();
 };
 
 /// The intro's settings, as the tools keep them. The game only loads them.
