@@ -5,6 +5,7 @@
 #include "engine/core/exception.h"
 #include "engine/core/time.h"
 #include "framework/core/environment/environment_settings.h"
+#include "game/meta/loading/game_loader.h"
 #include "host/lifecycle/lifecycle.h"
 #include "host/machine/machine.h"
 #include "host/social/social_web.h"
@@ -99,7 +100,10 @@ void Launcher::KeepTheDevicesIdentity(const std::string& dataDirectory) {
 void Launcher::StartServer(const LaunchOptions& options) {
     LocalServer::Options server = LocalServer::ShippedOptions();
     server.databasePath = Application::Settings().persistentDataPath + "/server.sqlite";
-    server.variant = options.variant;
+    // A device that has played keeps the map that the backend last gave it. A new database, as after a damaged one
+    // was moved away, takes up the device's progress, and must give it that map too, whatever --variant says: the
+    // keeper of the dragons map would otherwise find the story map and its missions over the dragons' progress.
+    server.variant = GameLoader::KeptMap(Application::Settings().persistentDataPath).value_or(options.variant);
     server.requestsKept = options.serverKeepsRequests ? server.requestsKept : 0;
     server.clock = [] { return static_cast<std::int64_t>(Time::WallClock()); };
     if (!options.playerFile.empty()) {

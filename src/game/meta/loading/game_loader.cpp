@@ -124,11 +124,17 @@ std::string StateMark(const Attr& state, Numbers numbers = Numbers::AsSent) {
 }
 
 /// Empty for a file that is missing, blank or damaged.
+/// The dictionary that the file holds, none when it is missing or holds another kind of value; throws when it cannot
+/// be read or parsed.
+Ref<Attr> ParseDocument(const std::string& path) {
+    const Ref<Attr> document =
+        FileUtils::ExistsFile(path) ? JsonAttrParser().ParseString(FileUtils::ReadAllText(path)) : nullptr;
+    return document && document->IsDic() ? document : nullptr;
+}
+
 Ref<Attr> ReadDocument(const std::string& path) {
     try {
-        const Ref<Attr> document =
-            FileUtils::ExistsFile(path) ? JsonAttrParser().ParseString(FileUtils::ReadAllText(path)) : nullptr;
-        return document && document->IsDic() ? document : nullptr;
+        return ParseDocument(path);
     } catch (const Exception& problem) {
         Debug::LogWarning(Format("Ignored the damaged file {0}: {1}", path, problem.what()));
         return nullptr;
@@ -177,6 +183,24 @@ std::string GameLoader::GameJsonPath() const {
 
 std::string GameLoader::ResolutionsJsonPath() const {
     return PathOf(GameParser::AttrKeyABResolutions);
+}
+
+std::optional<std::string> GameLoader::KeptMap(const std::string& directory) {
+    const std::string path = Format("{0}/{1}.json", directory, GameParser::AttrKeyABResolutions);
+    try {
+        const Ref<Attr> kept = ParseDocument(path);
+        if (!kept) {
+            return std::nullopt;
+        }
+        GameModel::ABResolutions resolutions;
+        GameParser::ParseResolutions(kept, resolutions);
+        if (resolutions.Core == "narrative" || resolutions.Core == "dragons") {
+            return resolutions.Core;
+        }
+    } catch (const Exception&) {
+        // The load that follows sets a damaged copy aside and says so.
+    }
+    return std::nullopt;
 }
 
 LocalCopy GameLoader::CopyAt(const std::string& path) const {

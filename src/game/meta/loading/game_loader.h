@@ -67,6 +67,9 @@ public:
     std::string PlayerJsonPath() const;
     std::string GameJsonPath() const;
     bool IsLocalGame() const { return true; }
+    /// The map, "narrative" or "dragons", that the A/B answers kept in `directory` by a load from the backend name;
+    /// none where no load kept any there, or the copy is damaged.
+    static std::optional<std::string> KeptMap(const std::string& directory);
 
     void LoadConfigModel();
     /// Chooses among the server's state, which is in the model already if there is one, the device's and the built-in.

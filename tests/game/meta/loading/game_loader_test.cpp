@@ -652,6 +652,27 @@ TEST_F(GameLoaderTest, AnOfflineStartKeepsTheVariantOfTheLastOnlineOne) {
     EXPECT_TRUE(game->ABResults->IsCoreDragons());
 }
 
+// The local backend gives a device that has played the map that it kept, whatever its database holds.
+TEST_F(GameLoaderTest, TheKeptMapIsTheOneThatTheLastOnlineLoadGaveAndNoneWhereNoneCanBeRead) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const std::string folder = std::filesystem::path(loader->GameJsonPath()).parent_path().string();
+    const std::string kept = folder + "/ab_resolutions.json";
+    EXPECT_EQ(GameLoader::KeptMap(folder), std::nullopt) << "nothing kept yet";
+    for (const char* core : {"dragons", "narrative"}) {
+        loader->Load(Answer(R"({"level": 2})", core));
+        EXPECT_EQ(GameLoader::KeptMap(folder), core);
+    }
+    for (const char* damaged : {"{\"core\": \"drag", "[\"dragons\"]", "{\"core\": \"castles\"}"}) {
+        IO::FileUtils::WriteAllText(kept, damaged);
+        EXPECT_EQ(GameLoader::KeptMap(folder), std::nullopt) << damaged;
+    }
+    IO::FileUtils::WriteAllText(kept, "{}");
+    EXPECT_EQ(GameLoader::KeptMap(folder), "narrative") << "the answers' own default";
+    std::filesystem::remove(kept);
+    std::filesystem::create_directory(kept);
+    EXPECT_EQ(GameLoader::KeptMap(folder), std::nullopt) << "a folder in its place";
+}
+
 TEST_F(GameLoaderTest, ASupportSessionNeitherReadsNorWritesThePlayerFile) {
     const Ref<GameLoader> loader = LoaderFor(true);
     const std::string owners = R"({"level": 9, "resources": {"c": 11}})";
