@@ -4,6 +4,8 @@
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/box_layout_group.h"
+#include "engine/ui/layout/grid_layout_group.h"
+#include "engine/ui/layout/layout_rebuilder.h"
 #include "engine/ui/layout/upright_position.h"
 #include "ui_test.h"
 
@@ -264,6 +266,30 @@ TEST_F(Layout, AGridOfEvenRowsSharesItsCellsOutEvenly) {
     At("Grid/D")->Entity()->SetActive(false);
     RunFrames(1);
     ExpectOnScreen("Grid/C", {220, 670, 100, 50});
+}
+
+// A screen that does not show, as a HUD under a window that hides it, can be fitted to the screen and laid out while
+// it is hidden, for what measures it meanwhile: its parts stand where they stand once it shows again, the bar's cells
+// in two rows on a screen too narrow for one. Left alone while hidden, they keep the screen's last shape.
+TEST_F(Layout, AHiddenScreenFittedAndLaidOutStandsWhereItWillShow) {
+    Show(R"(
+  Bar:
+    RectTransform: { anchor: stretchTop, margin: [20, 5], height: 50 }
+    GridLayoutGroup: { cellSize: [290, 50], spacing: 10, childAlignment: UpperCenter, evenRows: true }
+    children: { A: { Image: {} }, B: { Image: {} }, C: { Image: {} }, D: { Image: {} } })");
+    ExpectOnScreen("Bar/D", {945, 665, 290, 50});
+    screen->Entity()->SetActive(false);
+    Turn(600, 720);
+    const Rect stale = OnScreen("Bar/D");
+    screen->GetComponent<Canvas>()->FitToScreenWhileHidden();
+    LayoutRebuilder::ForceRebuildLayoutWhileHidden(*At("Bar"));
+    const Rect bar = OnScreen("Bar");
+    const Rect hidden = OnScreen("Bar/D");
+    screen->Entity()->SetActive(true);
+    RunFrames(2);
+    EXPECT_NE(stale.x, OnScreen("Bar/D").x);
+    ExpectOnScreen({{"Bar", bar}, {"Bar/D", hidden}});
+    EXPECT_LT(hidden.y, OnScreen("Bar/A").y) << "in one row";
 }
 
 // A screen's canvas of 1280x720 units that may narrow to 960: a landscape screen scales as a plain one does, by the

@@ -189,7 +189,19 @@ void Canvas::OnTransformParentChanged() {
 }
 
 void Canvas::FitToScreen() {
-    if (!IsActiveAndEnabled() || !IsRootCanvas() || _renderMode == RenderMode::WorldSpace) {
+    if (IsActiveAndEnabled()) {
+        Fit();
+    }
+}
+
+void Canvas::FitToScreenWhileHidden() {
+    if (IsEnabled() && (GetRenderMode() != RenderMode::ScreenSpaceCamera || _camera)) {
+        Fit();
+    }
+}
+
+void Canvas::Fit() {
+    if (!IsRootCanvas() || _renderMode == RenderMode::WorldSpace) {
         return;
     }
     RectTransform& rect = *GetRectTransform();

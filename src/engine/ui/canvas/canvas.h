@@ -48,6 +48,10 @@ public:
 
     /// Done for every root canvas before each frame is drawn.
     void FitToScreen();
+    /// The same for a root canvas whose object does not show, as a HUD under a window that hides it: what measures it
+    /// meanwhile, such as a toast that keeps under the HUD's bar, finds it where it would show on the screen as it is
+    /// now, rather than as it was fitted when it last showed.
+    void FitToScreenWhileHidden();
 
     /// Among canvases that sort alike, the one with the higher number is drawn later.
     int DrawIndex() const { return _drawIndex; }
@@ -70,6 +74,8 @@ private:
     void OnTransformParentChanged() override;
 
     const Canvas& Root() const;
+    /// Fits a root canvas to the screen, shown or not.
+    void Fit();
     Ref<Camera> OwnCamera() const { return _camera; }
     RenderMode OwnRenderMode() const { return _renderMode; }
     void RestorePlacement();

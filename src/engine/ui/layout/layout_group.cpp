@@ -16,7 +16,8 @@ void LayoutGroup::CalculateLayoutInputHorizontal() {
     for (const Ref<Transform>& child : GetTransform()->Children()) {
         const Ref<LayoutElement> element = child->GetComponent<LayoutElement>();
         const bool ignored = element && element->IsEnabled() && element->IgnoreLayout();
-        if (child.Is<RectTransform>() && child->Entity()->IsActiveInHierarchy() && !ignored) {
+        // A child that shows when the group shows: the group may be laid out while hidden, as it will show.
+        if (child.Is<RectTransform>() && child->Entity()->IsActiveSelf() && !ignored) {
             _rectChildren.push_back(child.As<RectTransform>());
         }
     }

@@ -17,51 +17,57 @@ std::vector<Weak<RectTransform>>& MarkedRoots() {
     return roots;
 }
 
+/// The components of a type that take part in a layout: those that run, or, for a layout of a hidden object, those
+/// that will run once it shows.
 template <class T>
-std::vector<T*> EnabledOn(const Transform& transform) {
+std::vector<T*> EnabledOn(const Transform& transform, bool hidden = false) {
     std::vector<T*> found;
+    if (hidden && !transform.Entity()->IsActiveSelf()) {
+        return found;
+    }
     for (Component* component : transform.Entity()->Components()) {
-        if (T* match = dynamic_cast<T*>(component); match && component->IsActiveAndEnabled()) {
+        if (T* match = dynamic_cast<T*>(component);
+            match && (hidden ? component->IsEnabled() : component->IsActiveAndEnabled())) {
             found.push_back(match);
         }
     }
     return found;
 }
 
-bool HasGroup(const Transform& transform) {
-    return !EnabledOn<LayoutGroup>(transform).empty();
+bool HasGroup(const Transform& transform, bool hidden = false) {
+    return !EnabledOn<LayoutGroup>(transform, hidden).empty();
 }
 
-void Measure(const Transform& transform, int axis) {
-    if (HasGroup(transform)) {
+void Measure(const Transform& transform, int axis, bool hidden) {
+    if (HasGroup(transform, hidden)) {
         for (const Ref<Transform>& child : transform.Children()) {
-            Measure(*child, axis);
+            Measure(*child, axis, hidden);
         }
     }
-    for (ILayoutElement* element : EnabledOn<ILayoutElement>(transform)) {
+    for (ILayoutElement* element : EnabledOn<ILayoutElement>(transform, hidden)) {
         axis == 0 ? element->CalculateLayoutInputHorizontal() : element->CalculateLayoutInputVertical();
     }
 }
 
-void Arrange(const Transform& transform, int axis) {
+void Arrange(const Transform& transform, int axis, bool hidden) {
     // A group shares out the room that a fitter beside it has settled.
-    std::vector<ILayoutController*> controllers = EnabledOn<ILayoutController>(transform);
+    std::vector<ILayoutController*> controllers = EnabledOn<ILayoutController>(transform, hidden);
     std::ranges::stable_partition(controllers,
                                   [](ILayoutController* each) { return !dynamic_cast<LayoutGroup*>(each); });
     for (ILayoutController* controller : controllers) {
         axis == 0 ? controller->SetLayoutHorizontal() : controller->SetLayoutVertical();
     }
-    if (HasGroup(transform)) {
+    if (HasGroup(transform, hidden)) {
         for (const Ref<Transform>& child : transform.Children()) {
-            Arrange(*child, axis);
+            Arrange(*child, axis, hidden);
         }
     }
 }
 
-void Rebuild(const RectTransform& root) {
+void Rebuild(const RectTransform& root, bool hidden = false) {
     for (int axis = 0; axis < 2; ++axis) {
-        Measure(root, axis);
-        Arrange(root, axis);
+        Measure(root, axis, hidden);
+        Arrange(root, axis, hidden);
     }
 }
 
@@ -84,6 +90,10 @@ void MarkLayoutForRebuild(RectTransform& rect) {
 void ForceRebuildLayoutImmediate(RectTransform& rect) {
     Rebuild(rect);
     RebuildMarkedLayouts();
+}
+
+void ForceRebuildLayoutWhileHidden(RectTransform& rect) {
+    Rebuild(rect, true);
 }
 
 void RebuildMarkedLayouts() {

@@ -6,7 +6,9 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/routine.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/layout/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
@@ -73,7 +75,16 @@ Ref<HUDPlayerResources> MapResourceBar() {
     const Ref<HUDTileMap> story = hub->MapManager ? hub->MapManager->HUDTileMap : nullptr;
     const Ref<HUDTileMap> dragons = hub->MapCoreManager ? hub->MapCoreManager->HUDTileMap : nullptr;
     const Ref<HUDTileMap> hud = story ? story : dragons;
-    return hud ? hud->ResourceBar() : nullptr;
+    const Ref<HUDPlayerResources> bar = hud ? hud->ResourceBar() : nullptr;
+    // Hidden under a window, the HUD is neither fitted to the screen nor laid out as the screen changes: after a
+    // resize its bar would measure as it stood on the screen's last shape while it showed, scaled for the new one,
+    // in one row where it now takes two.
+    if (const Ref<Canvas> canvas =
+            bar && !hud->Entity()->IsActiveInHierarchy() ? hud->GetComponent<Canvas>() : nullptr) {
+        canvas->RootCanvas()->FitToScreenWhileHidden();
+        LayoutRebuilder::ForceRebuildLayoutWhileHidden(*bar->GetTransform().As<RectTransform>());
+    }
+    return bar;
 }
 
 } // namespace
@@ -201,6 +212,15 @@ void NotificationInGameController::LateUpdate() {
     if (!_active || !place) {
         return;
     }
+    // A screen that changes its shape moves the bar and what the toast keeps clear of: a frame later, once the
+    // windows have been laid out for the new shape, the toast takes its place anew, where a toast shown then stands.
+    if (const Vector2 screen = Screen::Size(); screen != _placedOn) {
+        if (screen == _turnedTo) {
+            TakePlace();
+            _glide = 0;
+        }
+        _turnedTo = screen;
+    }
     // The shop closes while its thanks for a purchase still show under its ribbon: the toast goes up to where it
     // stands over the map, as it does when another window comes over it.
     if (TopWindow() != _placedFor) {
@@ -224,6 +244,8 @@ void NotificationInGameController::LateUpdate() {
 }
 
 void NotificationInGameController::TakePlace() {
+    _placedOn = Screen::Size();
+    _turnedTo = _placedOn;
     KeepClearOfTitle();
     KeepClearOfMarks();
 }

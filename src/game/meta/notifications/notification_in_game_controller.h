@@ -83,6 +83,9 @@ private:
     /// The window on top when the shown toast took its place, none for the map; and how far the toast still glides
     /// to the place that it takes once that window has gone or another has come over it.
     Velder::Ref<Tessaro::GUIControl::StackNode> _placedFor;
+    /// The screen's size when the shown toast took its place, and the size that it had at the last frame.
+    Velder::Vector2 _placedOn;
+    Velder::Vector2 _turnedTo;
     float _placedY = 0;
     float _glide = 0;
 };
