@@ -61,6 +61,10 @@ Routine IntroScreenController::PlayIntro() {
     if (DelaySecsDeleteAfterLoading > 0) {
         co_yield WaitSeconds{DelaySecsDeleteAfterLoading};
     }
+    // Its pictures leave the device once it has gone. What the device still holds of them from the frames that drew
+    // them would make the map's third frame wait tens of milliseconds for the device to give it up, a hitch as the map
+    // begins to move; given up before this frame is drawn, while the intro stands still, they go at once.
+    Graphics::ReclaimBeforeThisFramesDraw();
     if (const Ref<VelderEntity> entity = Entity()) {
         Base::VelderEntityExtension::DestroyAnyway(entity);
     }
