@@ -131,6 +131,9 @@ public:
         return Texture::ReleaseUnusedSince(since) > 0;
     }
 
+    /// Whether a change of scenes let go of the old scene's pictures before this frame.
+    bool LetGoAtAChangeThisFrame() const { return _lastLetGo == Time::FrameCount(); }
+
     /// Whether a request has let go of pictures since the last time that this was asked.
     bool TakeReleased() { return std::exchange(_released, false); }
     /// Pictures went otherwise, and the allocator's free pages are to go back as after a request.
@@ -549,6 +552,8 @@ int framesHeldInARow = 0;
 /// then leaves the device's memory as soon as it is let go of.
 std::uint64_t reclaimedThrough = 0;
 bool reclaimAsked = false;
+/// The latest use of the pictures whose device's copy went otherwise than by being let go of, destroyed or released.
+std::uint64_t latestUseDropped = 0;
 
 void Reclaim(GraphicsDevice& device) {
     reclaimedThrough = Texture::UsesSoFar();
@@ -565,7 +570,12 @@ void LetGoOfUnusedPictures(GraphicsDevice& device) {
     }
     const bool coarsened = Texture::CoarsenAfterShrinking();
     const bool asked = std::exchange(reclaimAsked, false);
-    if (Texture::TakeLatestUseLetGo() > reclaimedThrough || coarsened || asked) {
+    // A picture destroyed or released rather than let go of leaves what the device holds of it at the next change of
+    // scenes, whose pictures go under its loading screen, even where the change lets go of nothing else; given up
+    // wherever it went, it would make a hitch in a frame that shows something moving.
+    latestUseDropped = std::max(latestUseDropped, Texture::TakeLatestUseDropped());
+    const bool droppedHeld = picturesLeftBehind.LetGoAtAChangeThisFrame() && latestUseDropped > reclaimedThrough;
+    if (Texture::TakeLatestUseLetGo() > reclaimedThrough || coarsened || asked || droppedHeld) {
         Reclaim(device);
     }
     ReturnFreePagesAfterAChange();
@@ -648,6 +658,11 @@ void LetGoOfPicturesLeftBehind() {
 
 void ReclaimBeforeThisFramesDraw() {
     reclaimAsked = GraphicsDevice::Current() != nullptr;
+}
+
+bool DeviceMayHoldPicturesThatWent() {
+    latestUseDropped = std::max(latestUseDropped, Texture::TakeLatestUseDropped());
+    return GraphicsDevice::Current() && latestUseDropped > reclaimedThrough;
 }
 
 void ReadAheadForCoveredCameras() {

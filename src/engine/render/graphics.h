@@ -60,6 +60,10 @@ void LetGoOfPicturesLeftBehind();
 /// wait in a frame that shows the scene moving.
 void ReclaimBeforeThisFramesDraw();
 
+/// Whether the device may still hold the memory of a picture that was destroyed or released, rather than let go of,
+/// since it last gave up its hold on what it drew: it does so at the next change of scenes at the latest.
+bool DeviceMayHoldPicturesThatWent();
+
 /// Leaves this frame unshown, so that the screen keeps the last picture shown: for a frame that would show a change
 /// half made, such as a view that is on its way in but not yet there while the view it covers has gone. Only a few
 /// frames in a row are held, so that nothing can freeze the screen.

@@ -6,6 +6,7 @@
 #include "engine/render/quality_settings.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/render/texture/render_texture.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/layers.h"
 
@@ -356,6 +357,35 @@ TEST_F(TextureLevelsTest, UnderACoverOverEveryCameraWhatShowsOnceItGoesIsReadBeh
     EXPECT_FALSE(IsOnDevice(scene->GetSprite()));
     EXPECT_TRUE(std::ranges::any_of(uncovered.Pixels(), [&](Pixel pixel) { return pixel != uncovered.At(0, 0); }))
         << "the stripes show";
+}
+
+// A picture destroyed while the device may still hold what it drew of it, rather than let go of, is given up at the
+// next change of scenes even where that change lets go of nothing else, and not in the still frames before it.
+TEST_F(TextureLevelsTest, APictureDestroyedRatherThanLetGoOfLeavesTheDevicesMemoryAtTheNextChangeOfScenes) {
+    WriteAsset("scenes/Away.yaml", "children: ~");
+    OffscreenContext::Ensure();
+    // Frames drawn into a target of their own, as a window's are: a capture's target is itself a picture that goes.
+    const Ref<RenderTexture> frame = Make<RenderTexture>(Screen::Width(), Screen::Height());
+    Weak<Texture> gone;
+    {
+        const auto picture = Make<Texture>(Picture(64, 64, Red));
+        gone = picture;
+        const Ref<SpriteRenderer> renderer = Spawn("SpriteRenderer: {}")->GetComponent<SpriteRenderer>();
+        renderer->SetSprite(Make<Sprite>(picture, Rect{0, 0, 64, 64}));
+        Graphics::DrawFrame(frame);
+        ASSERT_TRUE(Shows(frame->ReadPixels(), 100, 50, Red));
+        Destroy(renderer->Entity());
+    }
+    RunFrames(1);
+    Graphics::DrawFrame(frame);
+    ASSERT_FALSE(gone) << "destroyed";
+    EXPECT_TRUE(Graphics::DeviceMayHoldPicturesThatWent()) << "still frames keep the hold";
+
+    SceneManager::LoadScene("Away");
+    RunFrames(1);
+    AddCamera();
+    Graphics::DrawFrame(frame);
+    EXPECT_FALSE(Graphics::DeviceMayHoldPicturesThatWent());
 }
 
 TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeapsBlocksGoBackToTheSystem) {

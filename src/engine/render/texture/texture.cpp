@@ -51,6 +51,7 @@ bool mayBeComingBack = false;
 
 std::uint64_t usesSoFar = 0;
 std::uint64_t latestUseLetGo = 0;
+std::uint64_t latestUseDropped = 0;
 
 } // namespace
 
@@ -70,6 +71,7 @@ Texture::Texture(std::string file, int width, int height) : _width(width), _heig
 
 Texture::~Texture() {
     FileTextures().erase(this);
+    ReleaseFromDevice();
 }
 
 Ref<Texture> Texture::FromBytes(std::span<const std::uint8_t> bytes) {
@@ -198,6 +200,10 @@ std::uint64_t Texture::UsesSoFar() {
 
 std::uint64_t Texture::TakeLatestUseLetGo() {
     return std::exchange(latestUseLetGo, 0);
+}
+
+std::uint64_t Texture::TakeLatestUseDropped() {
+    return std::exchange(latestUseDropped, 0);
 }
 
 int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
@@ -462,6 +468,9 @@ bool Texture::IsOnDevice() const {
 }
 
 void Texture::ReleaseFromDevice() {
+    if (IsOnDevice()) {
+        latestUseDropped = std::max(latestUseDropped, _lastUse);
+    }
     _onDevice.reset();
 }
 

@@ -95,6 +95,9 @@ public:
     /// The count of `UsesSoFar` at the last use of the pictures whose device's copy went since the last call, the
     /// latest of them; 0 when none went.
     static std::uint64_t TakeLatestUseLetGo();
+    /// The same for the pictures whose device's copy went otherwise since the last call: destroyed, given new pixels
+    /// or released while on the device.
+    static std::uint64_t TakeLatestUseDropped();
     /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
     /// reading has come back, so that they arrive a few at a time in the frames before a draw needs them.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
