@@ -9,11 +9,8 @@
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 using namespace Velder;
 
@@ -35,21 +32,11 @@ constexpr std::array<std::pair<int, int>, 9> kShapes{{{1280, 720},
 /// at every shape but the square one the notice's first place covers something and it looks for another.
 GameDriver& TheBreedingScreen() {
     static const std::unique_ptr<GameDriver> game = [] {
-        const std::filesystem::path player =
-            std::filesystem::temp_directory_path() / ("zarn_breeding_player_" + std::to_string(::getpid()) + ".json");
-        std::ofstream(player)
-            << R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
- "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-             {"id": 7, "level": 2, "feed_step": 0}],
- "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "legal_version": 0, "core_islands": [1, 2],
- "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-               {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-               {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31}]})";
         LaunchOptions options;
         options.variant = "dragons";
         options.width = 1024;
         options.height = 768;
-        options.playerFile = player.string();
+        options.playerFile = BREEDING_KEEPER;
         auto driver = std::make_unique<GameDriver>(options);
         driver->Tap("Accept");
         driver->Wait("NewsPopup/Frame/Close");
@@ -63,7 +50,6 @@ GameDriver& TheBreedingScreen() {
         driver->Tap("Panel/ParentsNotFound/Breed");
         driver->Run(2);
         driver->Wait("BreedingFront/Breeding/Breed");
-        std::filesystem::remove(player);
         return driver;
     }();
     return *game;

@@ -16,8 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -27,19 +25,7 @@ using namespace Velder;
 namespace {
 
 using Testing::InProcessJourney;
-namespace fs = std::filesystem;
 using Size = std::pair<int, int>;
-
-/// Ember and Ripple at the third level, and Sprout, who is not the player's: Magma's page proposes Ember and Sprout,
-/// who can have no child.
-constexpr const char* kKeeper = R"({"level": 16, "level_attempts": 1,
- "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
- "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-             {"id": 7, "level": 2, "feed_step": 0}],
- "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "legal_version": 0, "core_islands": [1, 2],
- "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-               {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-               {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31}]})";
 
 /// A shape that the game starts at, and another that the window takes on the way.
 struct Resize {
@@ -101,12 +87,12 @@ void ExpectSamePlace(const Rect& place, const Rect& fresh, const std::string& wh
 TEST_P(BreedingNoticeJourney, StandsAfterAResizeWhereAFreshStartPutsIt) {
     const auto [start, other] = GetParam();
     SCOPED_TRACE(Name(start) + " after " + Name(other));
-    const fs::path keeper = GameDirectory().parent_path() / "keeper.json";
-    std::ofstream(keeper) << kKeeper;
     windowSize = start;
     const char* shots = std::getenv("ZARN_SHOTS");
     drawEachFrame = shots != nullptr;
-    GameDriver& game = Start("dragons", keeper.string());
+    // Ember and Ripple at the third level, and Sprout, who is not the keeper's: Magma's page proposes Ember and
+    // Sprout, who can have no child.
+    GameDriver& game = Start("dragons", BREEDING_KEEPER);
     const auto shot = [&](const std::string& name) {
         if (shots) {
             game.Execute(Format("shot {0}/notice_{1}_after_{2}_{3}.png", shots, Name(start), Name(other), name));
