@@ -42,6 +42,9 @@ public:
         }
     }
 
+    /// Whether the program could be started at all, from the build's own folder.
+    bool Started() const { return _pid > 0; }
+
     /// The exit code once it has ended.
     std::optional<int> ExitCode() {
         int status = 0;
@@ -74,6 +77,7 @@ protected:
 
 TEST_F(TcpSocket, AnotherProcessExchangesSplitCoalescedAndEmptyFrames) {
     PeerProcess peer(_server->LocalPort(), "frames");
+    ASSERT_TRUE(peer.Started()) << "Cannot start " << TCP_PEER;
     ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server connected 1"); }));
     // Let the first piece of the split frame arrive before answering.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
@@ -111,6 +115,7 @@ TEST_F(TcpSocket, AHostileLengthCostsOnlyThatPeer) {
     ASSERT_TRUE(_kit.StepUntil([&] { return client->Connected() && Has(_log, "server connected 1"); }));
 
     PeerProcess hostile(_server->LocalPort(), "hostile");
+    ASSERT_TRUE(hostile.Started()) << "Cannot start " << TCP_PEER;
     ASSERT_TRUE(_kit.StepUntil([&] { return Has(_log, "server disconnected 2"); }));
     EXPECT_TRUE(Has(_log, "server error Client 2 sent a message of 2147483632 bytes."));
     ASSERT_TRUE(_kit.StepUntil([&] { return hostile.ExitCode().has_value(); }));
