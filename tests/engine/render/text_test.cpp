@@ -198,6 +198,29 @@ TEST_F(TextTest, CentredLinesEndWhereTheyReadBestInAsManyLines) {
     }
 }
 
+// Where every line already ends well, centred lines still take the breaking in as many lines whose lengths are the
+// most even, heeding the same places to end them: "No dragon / lives here yet." rather than "No dragon lives here /
+// yet.", a short word between full lines. Left-aligned lines go on filling each line.
+TEST_F(TextTest, CentredLinesThatEndWellTakeTheEvenestBreakingInAsManyLines) {
+    constexpr TextAnchor kCentred = TextAnchor::MiddleCenter;
+    for (const auto& [lineBreak, lines] :
+         {std::pair{LineBreak{"No dragon lives here yet. Hatch one to move in!", "No dragon lives here yet",
+                              "lives here yet.", kCentred},
+                    3},
+          {{"Half the stones stand again. I can feel it humming!", "Half the stones stand ag", "stand again.",
+            kCentred},
+           3},
+          {{"Tus vidas están llenas otra vez. ¡El siguiente nivel te espera!", "¡El siguiente nivel te espera!",
+            "otra vez.", kCentred},
+           3},
+          {{"The spring has frozen solid. A warm hearth beside it should slowly melt the ice.", "it should slowly me",
+            "hearth beside", kCentred},
+           6},
+          {{"Half the stones stand again. I can feel it humming!", "Half the stones stand ag", "again. I can"}, 3}}) {
+        EXPECT_EQ(ExpectTheNextLine(lineBreak), lines) << lineBreak.text << " in " << lineBreak.fits;
+    }
+}
+
 // How badly lines read, as a bubble weighs the shapes it may take: each line ending on a small word within a paragraph,
 // and each paragraph of several lines whose last holds a word alone, count one; lines that read well count nothing.
 TEST_F(TextTest, ALayoutCountsTheLinesThatEndOnASmallWordAndTheLastWordsAlone) {

@@ -342,14 +342,13 @@ bool TextLayout::BreakParagraph(float width, const Paragraph& paragraph) {
     if (AnchorAcross(_style.alignment) != 0.5f) {
         return wordsAreWhole;
     }
-    const int flaws = Flaws(paragraph);
     TakeDownTheWordBeforeALoneOne(width, paragraph);
-    // Where the lines end at a place that costs the reading, or the last holds a word alone, another breaking in as
-    // many lines may read better: "¡Vuelve a correr / el agua!" where ending each line at its last free place gave
-    // "¡Vuelve a correr el / agua!", "Build the / rope bridge" where keeping "the" with "rope" gave "Build the rope /
-    // bridge", and "Cuando esté listo, / tu nuevo dragón saldrá / del cascarón allí." where taking words down to the
-    // last one left "dragón saldrá" short between full lines.
-    if (wordsAreWhole && (flaws > 0 || Flaws(paragraph) > 0)) {
+    // Another breaking in as many lines may read better: "¡Vuelve a correr / el agua!" where ending each line at its
+    // last free place gave "¡Vuelve a correr el / agua!", "Build the / rope bridge" where keeping "the" with "rope"
+    // gave "Build the rope / bridge", "Cuando esté listo, / tu nuevo dragón saldrá / del cascarón allí." where taking
+    // words down to the last one left "dragón saldrá" short between full lines, and "Tus vidas están llenas / otra
+    // vez." where lines that end well left "vez." alone between full ones.
+    if (wordsAreWhole && _style.wrap && _lines.size() > paragraph.firstLine + 1) {
         BreakWithFewestFlaws(width, paragraph);
     }
     return wordsAreWhole;
