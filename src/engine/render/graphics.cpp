@@ -591,9 +591,11 @@ bool DrawFrameWarming(const Ref<RenderTexture>& target, bool warms, bool keeps) 
     statistics = {};
     LetGoOfUnusedPictures(*device);
     // Some milliseconds a frame: a whole scene's pictures in one frame would stall it, and one a frame would keep
-    // a loading screen up for many frames.
+    // a loading screen up for many frames. Behind what is drawn over every camera, such as an intro whose logo rises
+    // while the scenes wake beneath it, the frames show something moving, and take fewer.
     constexpr auto kReadBackBudget = std::chrono::milliseconds(10);
-    Texture::StoreReadBack(kReadBackBudget);
+    constexpr auto kReadBackBudgetUnderAMovingCover = std::chrono::milliseconds(3);
+    Texture::StoreReadBack(Camera::IsCoveredFromAbove() ? kReadBackBudgetUnderAMovingCover : kReadBackBudget);
     static std::vector<Ref<Camera>> room;
     BorrowedRoom cameras(room);
     Camera::All(*cameras);

@@ -187,6 +187,25 @@ TEST_F(TextureLevelsTest, TheQualitySettingKeepsTheFinestLevelsOffTheDeviceEvenW
     EXPECT_TRUE(DrawUntilTheDeviceHolds(renderer, 0));
 }
 
+// Behind a cover the same comes before the draws that shrink the picture are seen: read ahead, they have its smaller
+// levels read and put on the device, so that the frame that uncovers it draws it from every level at once.
+TEST_F(TextureLevelsTest, BehindACoverAPictureThatTheCoveredDrawsShrinkGainsItsSmallerLevelsBeforeItShows) {
+    const Ref<SpriteRenderer> renderer = ShowStripes(800);
+    Capture();
+    ASSERT_EQ(TextureOf(renderer).LevelsOnDevice(), 1);
+
+    Camera::CoverFromAbove(true);
+    renderer->GetTransform()->SetLocalScale(Vector3::One * 0.25f);
+    for (int frame = 0; frame < 2000 && TextureOf(renderer).LevelsOnDevice() != 3; ++frame) {
+        Graphics::ReadAheadForCoveredCameras();
+        Capture();
+        std::this_thread::yield();
+    }
+    EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 3) << "behind the cover";
+    Camera::CoverFromAbove(false);
+    EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
+}
+
 TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseStayOnTheDevice) {
     WriteAsset("scenes/Loading.yaml", "children: ~");
     WriteAsset("scenes/Next.yaml", "children: ~");

@@ -155,9 +155,10 @@ void Texture::ExpectDraw(int finestLevel, bool shrinks) {
         mayBeComingBack = true;
         ReadAhead();
     } else {
-        // The levels that the draws lack are read as soon as they are known: behind a screen that covers its draws,
-        // the frame that first shows them then finds them there.
-        Sharpen(finestLevel);
+        // The levels that the draws lack are read as soon as they are known, and put on the device with the pictures
+        // read back, a few a frame: behind a screen that covers its draws, the frame that first shows them then finds
+        // them there.
+        Sharpen(finestLevel, false);
     }
 }
 
@@ -282,14 +283,19 @@ void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
     const auto start = std::chrono::steady_clock::now();
     bool stillComing = false;
     for (Texture* texture : FileTextures()) {
-        if (!texture->IsComingBack()) {
+        const bool sharpening = texture->IsSharpening();
+        if (!texture->IsComingBack() && !sharpening) {
             continue;
         }
         if (!texture->_reading.IsReady()) {
             stillComing = true;
             continue;
         }
-        texture->PutOnDevice();
+        if (sharpening) {
+            texture->StoreSharper();
+        } else {
+            texture->PutOnDevice();
+        }
         if (std::chrono::steady_clock::now() - start >= budget) {
             return;
         }
@@ -419,28 +425,38 @@ void Texture::StartReading(int firstLevel) {
         [file = _file, firstLevel] { return ReadLevels(file, firstLevel); });
 }
 
-void Texture::Sharpen(int finestLevel) {
+void Texture::Sharpen(int finestLevel, bool storeWhenRead) {
     const int wanted = std::min(KeptFrom(finestLevel), _onDevice->FirstLevel());
     if ((wanted == _onDevice->FirstLevel() && !LacksSmallerLevels()) || _unreadable) {
         return;
     }
     if (_file.empty()) {
-        StoreOnDevice(ReadiedForDevice(_picture, wanted));
+        if (storeWhenRead) {
+            StoreOnDevice(ReadiedForDevice(_picture, wanted));
+        }
     } else if (!_reading || _readingFrom > wanted) {
         StartReading(wanted);
-    } else if (_reading.IsReady()) {
-        if (std::optional<Levels> levels = _reading.Take()) {
-            DropUnsampledLevels(*levels);
-            StoreOnDevice(std::move(*levels));
-        } else {
-            ReportUnreadable();
-        }
+    } else if (_reading.IsReady() && storeWhenRead) {
+        StoreSharper();
+    }
+}
+
+bool Texture::IsSharpening() const {
+    return _reading && IsOnDevice() && !IsReadingCoarser();
+}
+
+void Texture::StoreSharper() {
+    if (std::optional<Levels> levels = _reading.Take()) {
+        DropUnsampledLevels(*levels);
+        StoreOnDevice(std::move(*levels));
+    } else {
+        ReportUnreadable();
     }
 }
 
 void Texture::StoreOnDevice(Levels levels) {
     // Made beside the old copy, the sharper one would hold the picture twice for a moment.
-    _onDevice.reset();
+    ReleaseFromDevice();
     _onDevice = std::make_unique<GpuTexture>();
     _onDevice->StoreColors(std::move(levels.pictures), levels.first);
 }

@@ -99,7 +99,8 @@ public:
     /// or released while on the device.
     static std::uint64_t TakeLatestUseDropped();
     /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
-    /// reading has come back, so that they arrive a few at a time in the frames before a draw needs them.
+    /// reading has come back, and the levels read for pictures that the device holds too coarse or without their
+    /// smaller levels, so that they arrive a few at a time in the frames before a draw needs them.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
     /// Whether pictures let go of at a scene change and marked in use again are still on their way back to the
     /// device, or a scene change has yet to let go of the old scene's. False without a device.
@@ -153,8 +154,12 @@ private:
     /// Lets go of the device's copy, to be read again from the level that it held at its next drawing.
     void LetGoOfDeviceCopy();
     /// Asks for finer levels than the device holds, or for the smaller ones that it lacks, and puts them there once
-    /// they have been read.
-    void Sharpen(int finestLevel);
+    /// they have been read, unless `storeWhenRead` is false: `StoreReadBack` then does.
+    void Sharpen(int finestLevel, bool storeWhenRead = true);
+    /// Whether finer or smaller levels than the device holds are being read for it.
+    bool IsSharpening() const;
+    /// Puts on the device the levels that a sharpening has read.
+    void StoreSharper();
     /// Replaces the device's copy with a sharper one, the old one given back first.
     void StoreOnDevice(Levels levels);
     /// Leaves out of levels read from the file the smaller ones that no draw has sampled.
