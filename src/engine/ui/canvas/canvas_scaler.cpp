@@ -80,12 +80,11 @@ bool CanvasScaler::TurnedUpright(Vector2 screenSize, float from) {
     return screenSize.y > screenSize.x && std::round(UprightShare(screenSize) * kSteps) / kSteps > from;
 }
 
-float CanvasScaler::SquareShare(Vector2 screenSize) {
-    constexpr float kWideTabletShape = 3.0f / 4.0f;
+float CanvasScaler::SquareShare(Vector2 screenSize, Vector2 over) {
     if (screenSize.x <= 0 || screenSize.y >= screenSize.x) {
         return 1;
     }
-    return std::clamp((screenSize.y / screenSize.x - kWideTabletShape) / (1 - kWideTabletShape), 0.f, 1.f);
+    return std::clamp((screenSize.y / screenSize.x - over.x) / (over.y - over.x), 0.f, 1.f);
 }
 
 Vector2 CanvasScaler::ContentReach(Vector2 screenSize, bool across) const {

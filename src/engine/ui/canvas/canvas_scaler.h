@@ -34,8 +34,9 @@ public:
     static bool TurnedUpright(Vector2 screenSize, float from);
     /// How near a screen held across has come to square, the mirror of that turn: 0 on 4:3 and wider ones, 1 on a
     /// square one and on every upright one, and in between in step with its height against its width. What a square
-    /// screen shows otherwise than a wide one comes in over that range, so that it does not jump at square.
-    static float SquareShare(Vector2 screenSize);
+    /// screen shows otherwise than a wide one comes in over that range, so that it does not jump at square. With
+    /// `over`, two shapes as height over width, it comes in between those instead, and is 1 on every squarer one.
+    static float SquareShare(Vector2 screenSize, Vector2 over = {0.75f, 1});
 
     Vector2 referenceResolution{1280, 720};
     ScreenMatchMode screenMatchMode = ScreenMatchMode::Expand;

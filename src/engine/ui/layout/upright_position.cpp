@@ -6,7 +6,6 @@
 #include "engine/ui/canvas/canvas_scaler.h"
 #include "engine/ui/rect_transform.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace Velder {
@@ -51,13 +50,6 @@ bool UprightPosition::HasASquarePlace() const {
     return !std::isnan(_square.x) && !std::isnan(_square.y);
 }
 
-float UprightPosition::SquareShare(Vector2 room) const {
-    if (room.x <= 0 || room.y >= room.x) {
-        return 1;
-    }
-    return std::clamp((room.y / room.x - _squareOver.x) / (_squareOver.y - _squareOver.x), 0.f, 1.f);
-}
-
 Vector2 UprightPosition::PlaceAcross() const {
     return HasASquarePlace() ? Vector2::Lerp(_across, _square, _squareShare) : _across;
 }
@@ -83,7 +75,7 @@ void UprightPosition::FollowTheParentsShape() {
             GetRectTransform()->SetAnchorMin(upright ? _anchorMin : _acrossAnchorMin);
             GetRectTransform()->SetAnchorMax(upright ? _anchorMax : _acrossAnchorMax);
         }
-        _squareShare = HasASquarePlace() ? SquareShare(room) : 0;
+        _squareShare = HasASquarePlace() ? CanvasScaler::SquareShare(room, _squareOver) : 0;
         GetRectTransform()->SetAnchoredPosition(upright ? _position : PlaceAcross());
         if (_size != Vector2{}) {
             GetRectTransform()->SetSizeDelta(upright ? _size : _acrossSize);
@@ -93,7 +85,8 @@ void UprightPosition::FollowTheParentsShape() {
             GetTransform()->SetLocalScale(upright ? Vector3{_scale, _scale, _scale} : _acrossScale);
         }
     }
-    if (const float squareShare = SquareShare(room); HasASquarePlace() && !upright && squareShare != _squareShare) {
+    if (const float squareShare = CanvasScaler::SquareShare(room, _squareOver);
+        HasASquarePlace() && !upright && squareShare != _squareShare) {
         _squareShare = squareShare;
         GetRectTransform()->SetAnchoredPosition(PlaceAcross());
     }

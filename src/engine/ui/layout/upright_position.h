@@ -54,8 +54,6 @@ private:
     void LateUpdate() override;
     /// Where it stands across on the shape that it follows now.
     Vector2 PlaceAcross() const;
-    /// How far a shape across has gone towards the square place, over the range of shapes that `squareOver` names.
-    float SquareShare(Vector2 room) const;
 
     Weak<RectTransform> _home;
 
