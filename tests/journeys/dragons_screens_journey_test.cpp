@@ -182,4 +182,58 @@ TEST_F(DragonsScreensJourney, ADoubleTapThatSendsTheKeeperToTheHatcheryLeavesIts
     }
 }
 
+// The third dragon opens Mossy Glade, whose Claim hands its egg to the hatchery; on a square screen the hatchery's
+// button comes up almost where Claim stood, and the second tap of a double tap on Claim, if it reached that button,
+// would buy the egg's hatching. A tap a moment later buys it.
+TEST_F(DragonsScreensJourney, ADoubleTapOnTheOpenedIslandsClaimLeavesItsEggHatching) {
+    const std::string file = FileNamed("keeper.json").string();
+    std::ofstream(file) << R"({"level": 4, "resources": {"c": 900, "s": 0, "f": 80, "l": 5},
+ "dragons": [{"id": 1, "level": 1, "feed_step": 0}, {"id": 2, "level": 1, "feed_step": 0}],
+ "hatching": {"dragonHatchingId": 7, "hatchingFinishTimestamp": 1},
+ "missions": [{"id": 101, "current_step": 1}, {"id": 102, "current_step": 1}, {"id": 103, "current_step": 0}],
+ "tutorials": {"tutorialsCompleted": [20, 21, 22]}, "legal_version": 1, "core_islands": [1],
+ "buildings": [{"node_id": 1, "building_id": 10, "dragon": 1}, {"node_id": 2, "building_id": 20, "dragon": 2},
+               {"node_id": 5, "building_id": 1}, {"node_id": 3, "building_id": 11}]})";
+    const std::string printed = Play("wait NewsPopup/Frame/Close\n"
+                                     "tap NewsPopup/Frame/Close\n"
+                                     "wait BattleButton\n"
+                                     "run 1\n"
+                                     "tap HatchingButton\n"
+                                     "wait HatchingScreen/Button\n"
+                                     "run 1\n"
+                                     "tap HatchingScreen/Button\n"
+                                     "run 3\n"
+                                     "tree N003_(island:001,building:11) - Map/Buildings/HabitatFire\n"
+                                     "tap 450 416\n"
+                                     "wait HatchingScreen/Continue\n"
+                                     "run 1\n"
+                                     "tap HatchingScreen/Continue\n"
+                                     "wait RenameDragonPopup/Confirm\n"
+                                     "run 1\n"
+                                     "tap RenameDragonPopup/Confirm\n"
+                                     "wait DragonEggObtainedPopupCore(Clone)/Frame/Content/Take\n"
+                                     "run 2\n"
+                                     "tree DragonEggObtainedPopupCore(Clone)/Frame/Content/Take\n"
+                                     "tap 450 683\n"
+                                     "run 0.05\n"
+                                     "tap 450 683\n"
+                                     "run 1\n"
+                                     "echo at once\n"
+                                     "tree HatchingScreen\n"
+                                     "tap 450 683\n"
+                                     "run 1\n"
+                                     "echo a moment later\n"
+                                     "tree HatchingScreen\n",
+                                     "--variant dragons --player " + file + " --size 900x900");
+    const std::string atOnce = Between(printed, "at once", "a moment later");
+    const std::string later = Between(printed, "a moment later");
+    ASSERT_FALSE(later.empty()) << printed;
+    EXPECT_NE(printed.find("HabitatFire [tap 450 416]"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Take [tap 450 683]"), std::string::npos) << printed;
+    EXPECT_NE(atOnce.find("Button [tap 450 701]"), std::string::npos) << "the hatchery's button under it\n" << printed;
+    EXPECT_NE(atOnce.find("Label \"900\""), std::string::npos) << printed;
+    EXPECT_NE(later.find("Label \"899\""), std::string::npos) << printed;
+    EXPECT_NE(later.find("Label \"Open\""), std::string::npos) << printed;
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 #include "game/meta/dragons/popups/dragon_popup.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/scene/velder_entity.h"
+#include "engine/ui/events/event_system.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/ui/control/text/tq_text.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/meta/dragons/popups/info_popups.h"
@@ -24,6 +27,12 @@ void DragonPopup::PushOn(const StackRef& stackController) {
 }
 
 void DragonPopup::OnClose() {
+    // The rest of a double tap on the button that closed it would land on what stood under it, or on what its close
+    // brings up: the hatchery's button, which the opened island's Claim and the busy hatchery's "Go there" lead to,
+    // buys the egg's hatching at a tap.
+    if (const Ref<RectTransform> area = Entity()->GetComponent<RectTransform>()) {
+        EventSystem::HoldPressesOver(*area);
+    }
     if (const Ref<UIStackController> stack = _stackController) {
         stack->PopImmediate();
     }

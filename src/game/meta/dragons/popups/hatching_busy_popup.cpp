@@ -1,9 +1,6 @@
 #include "game/meta/dragons/popups/hatching_busy_popup.h"
 
 #include "engine/core/reflection/type_builder.h"
-#include "engine/scene/velder_entity.h"
-#include "engine/ui/events/event_system.h"
-#include "engine/ui/rect_transform.h"
 #include "game/meta/dragons/hatchingscreen/screen_controller_hatching_view.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 
@@ -28,11 +25,6 @@ void HatchingBusyPopup::OpenHatchingScreen() {
     const Ref<PlayerManager> playerManager = _playerManager;
     const Ref<Tessaro::Locale::Localization> localization = _localization;
     const Callback<> onGoToHatchery = OnGoToHatchery;
-    // The hatchery's button may come up where "Go there" stood, and the rest of a double tap would open its egg or buy
-    // its hatching.
-    if (const Ref<RectTransform> area = Entity()->GetComponent<RectTransform>()) {
-        EventSystem::HoldPressesOver(*area);
-    }
     OnClose();
     onGoToHatchery();
     PopupCreationUtils::CreateHatchingScreen()->Init(playerManager, localization);
