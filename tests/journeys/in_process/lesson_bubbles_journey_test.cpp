@@ -167,11 +167,14 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
     if (const char* shots = std::getenv("ZARN_SHOTS")) {
         std::FILE* out = std::fopen((std::string(shots) + "/lines.txt").c_str(), "a");
         ASSERT_TRUE(out) << shots;
+        const Rect whole = mentor->GetComponent<Character>()->FigureOnScreen();
+        const Rect himOver = board.Overlaps(whole) ? board.Intersection(whole) : Rect{};
         std::fprintf(out,
                      "%s: %d lines, %d flaws, the bubble %s, %d square pixels of it over the cells, the spike %.2f of "
-                     "its length from him\n",
+                     "its length from him, the mentor %s, %d square pixels of him over the cells\n",
                      which.c_str(), lines, label->Layout().Flaws(), Describe(bubble).c_str(),
-                     static_cast<int>(over.width * over.height), gap);
+                     static_cast<int>(over.width * over.height), gap, Describe(whole).c_str(),
+                     static_cast<int>(himOver.width * himOver.height));
         std::fclose(out);
     }
     EXPECT_LE(lines, over.width * over.height < 1 ? 7 : 5) << which << ": \"" << label->Text() << "\"";
