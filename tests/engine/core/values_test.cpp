@@ -74,6 +74,26 @@ TEST(Geometry, RaysHitOnlyWhatLiesAhead) {
     EXPECT_FLOAT_EQ(AnimationCurve::Linear(1, 2, 3, 6).Evaluate(1.5f), 3);
 }
 
+// One rectangle holds another whole with its edges on or inside its own, whatever rounding the other's size would take
+// in an intersection: 1000.37 + 3.3 - 1000.37 is not 3.3 in single precision.
+TEST(Geometry, ARectangleHoldsAnotherWholeOnOrInsideItsEdges) {
+    const Rect screen{0, 0, 1280, 720};
+    struct Case {
+        Rect other;
+        bool held;
+    };
+    const Case cases[] = {
+        {{10, 10, 100, 100}, true},      {{1000.37f, 3.3f, 3.3f, 0.3f}, true}, // a size that an intersection rounds
+        {{0, 0, 1280, 720}, true},                                             // on its edges
+        {{640, 360, 0, 0}, true},                                              // no area, inside
+        {{-0.5f, 10, 100, 100}, false},  {{1200, 10, 80.5f, 100}, false},
+        {{10, 700, 100, 20.01f}, false}, {{2000, 2000, 10, 10}, false},
+    };
+    for (const auto& [other, held] : cases) {
+        EXPECT_EQ(screen.Holds(other), held) << other.x << ", " << other.y << " " << other.width << "x" << other.height;
+    }
+}
+
 TEST(Geometry, AUnionHoldsBothAndTakesEachFromItsCornerToTheFarOne) {
     struct Case {
         Rect a;

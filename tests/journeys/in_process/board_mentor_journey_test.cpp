@@ -85,7 +85,7 @@ void ExpectTheBubbleClear(const std::string& shape) {
     const Ref<VelderEntity> frame = Only("SpeechBubble/Frame");
     ASSERT_TRUE(frame) << shape;
     const Rect bubble = OnScreen(frame);
-    EXPECT_EQ(Rect::MinMax({}, Screen::Size()).Intersection(bubble), bubble) << shape << " " << Describe(bubble);
+    EXPECT_TRUE(Rect::MinMax({}, Screen::Size()).Holds(bubble)) << shape << " " << Describe(bubble);
     const Rect board = TheBoardOnScreen();
     ASSERT_GT(board.width, 0) << shape;
     std::vector<std::pair<std::string, Rect>> areas{{"the board", board}};

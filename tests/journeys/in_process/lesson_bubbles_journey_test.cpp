@@ -183,8 +183,7 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
     }
     EXPECT_LE(gap, kFarthestSpike) << which << ": the spike's tip stands " << gap << " of its length from the mentor";
     const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});
-    EXPECT_EQ(screen.Intersection(bubble), bubble)
-        << which << ": the bubble " << Describe(bubble) << " leaves the screen";
+    EXPECT_TRUE(screen.Holds(bubble)) << which << ": the bubble " << Describe(bubble) << " leaves the screen";
     std::vector<std::pair<std::string, Rect>> clear = WhatTheLessonPointsAt();
     for (const auto& widget : TheHud()) {
         clear.push_back(widget);

@@ -11,6 +11,10 @@ bool Rect::Contains(Vector2 point) const {
     return point.x >= x && point.x < XMax() && point.y >= y && point.y < YMax();
 }
 
+bool Rect::Holds(const Rect& other) const {
+    return other.x >= x && other.y >= y && other.XMax() <= XMax() && other.YMax() <= YMax();
+}
+
 bool Rect::Overlaps(const Rect& other) const {
     return other.XMax() > x && other.x < XMax() && other.YMax() > y && other.y < YMax();
 }

@@ -24,6 +24,9 @@ struct Rect {
 
     /// The top and right edges lie outside.
     bool Contains(Vector2 point) const;
+    /// Whether the other lies whole within it, its edges on these or inside them. Unlike a comparison of their
+    /// intersection with the other, no rounding of the other's size counts against it.
+    bool Holds(const Rect& other) const;
     bool Overlaps(const Rect& other) const;
     /// Has no area when the two do not overlap.
     Rect Intersection(const Rect& other) const;

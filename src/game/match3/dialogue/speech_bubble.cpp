@@ -438,8 +438,7 @@ bool SpeechBubble::MayStandClearNearHim(const Rect& frameOnScreen, const Rect& h
     const Vector2 frameSize = frame->Size();
     // Where it starts off the screen, or where a spike standing far from him would cover too little of him to count,
     // the search is made.
-    if (!spike || frameSize.x <= 0 || Rect::MinMax({}, screen).Intersection(frameOnScreen) != frameOnScreen ||
-        AreaCovered({him}, areas) < 1) {
+    if (!spike || frameSize.x <= 0 || !Rect::MinMax({}, screen).Holds(frameOnScreen) || AreaCovered({him}, areas) < 1) {
         return true;
     }
     // The spike's middle stands no further from the frame than its authored place beside the frame's bottom, and its

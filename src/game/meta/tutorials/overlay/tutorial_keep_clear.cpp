@@ -265,7 +265,7 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
         const float tooMuch = nearer ? bestCovered + kCoverNoticed : bestCovered - kCoverNoticed;
         if (outline) {
             const Rect first = outline(place);
-            if (roomy.Intersection(first) != first) {
+            if (!roomy.Holds(first)) {
                 return;
             }
             const auto beyondTheSlack = [&](float covered) {
@@ -279,8 +279,7 @@ Vector2 NearestClearPlace(Vector2 start, const std::vector<Rect>& areas, const S
         }
         const std::vector<Rect> parts = standAt(place);
         const float covered = byBand.CoveredUntil(parts, [&](float sum) { return sum >= tooMuch; });
-        if (covered >= tooMuch ||
-            !std::ranges::all_of(parts, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
+        if (covered >= tooMuch || !std::ranges::all_of(parts, [&](const Rect& part) { return screen.Holds(part); })) {
             return;
         }
         best = place;

@@ -680,7 +680,7 @@ Rect TutorialScreenView::NamedAreaInView(const std::string& name) const {
     }
     const Rect area = WorldScreenArea(VelderEntity::Find(name), true);
     const Rect view = Rect::MinMax({}, Screen::Size());
-    return area.width > 0 && view.Intersection(area) == area ? area : Rect{};
+    return area.width > 0 && view.Holds(area) ? area : Rect{};
 }
 
 std::vector<Rect> TutorialScreenView::MentorParts() const {
@@ -965,7 +965,7 @@ std::vector<Rect> TutorialScreenView::StandMentorBesideOrAbove(Vector2 place, co
     const std::vector<Rect> stacked = MentorParts();
     const Rect screen = Rect::MinMax({}, Screen::Size());
     if (AreaCovered(stacked, areas) < covered &&
-        std::ranges::all_of(stacked, [&](const Rect& part) { return screen.Intersection(part) == part; })) {
+        std::ranges::all_of(stacked, [&](const Rect& part) { return screen.Holds(part); })) {
         return stacked;
     }
     StandMentorAt(place);
