@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <utility>
 
@@ -100,23 +101,31 @@ class BreedingLessonJourney : public InProcessJourney, public ::testing::WithPar
 // last line there asks for the list to be closed, with the mentor clear of its close button. Once it is closed, his
 // next line points at the breeding button with the lesson's arrow, and he stands clear of both; its tap opens the
 // breeding and ends the lesson. The line had said "tap the two eggs below" over the list, and nothing marked them once
-// it was closed. Across and on a tablet held upright.
+// it was closed. Across, and on a tablet held upright and across.
 TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
     windowSize = GetParam();
     GameDriver& game = Start("narrative", AKeeperWithTheFirstEggReady());
     game.Tap("Accept");
     HatchTheFirstEggAndNameIt(game);
+    int shown = 0;
     for (const char* line : {"What a beauty!", "Two dragons make an egg", "Close this list"}) {
         game.Wait("Mentor/Bubble/Text");
         game.Run(1.5f);
         ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(line), std::string::npos) << game.Execute("tree");
-        // Upright, below the list, his first line's bubble no higher than its lines leaves every row of dragons
-        // clear: at the height authored for five lines it stood over the fourth row on a tablet.
-        if (windowSize.second > windowSize.first && std::string(line) == "What a beauty!") {
-            const Rect list = OnScreen(Only("MissionsPopup(Clone)/Frame/Content/DragonsGrid/Viewport"));
-            EXPECT_FALSE(OnScreen(Only("Mentor/Bubble")).Overlaps(list))
-                << "the bubble " << Describe(OnScreen(Only("Mentor/Bubble"))) << " over the dragons " << Describe(list)
-                << " at " << line;
+        if (const char* folder = std::getenv("ZARN_SHOTS")) {
+            game.Shoot(std::string(folder) + "/breeding_" + std::to_string(windowSize.first) + "x" +
+                       std::to_string(windowSize.second) + "_" + std::to_string(++shown) + ".png");
+        }
+        // He and his bubble, no higher than its lines upright, leave every row of dragons clear: at the height
+        // authored for five lines the first line's bubble stood over the fourth row on a tablet held upright, and the
+        // next line's reached over the list's foot, where its cut fourth row shows, as the window glided to the list's
+        // height under him.
+        const Rect list = OnScreen(Only("MissionsPopup(Clone)/Frame/Content/DragonsGrid/Viewport"));
+        for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+            const Rect mentor = OnScreen(Only(part));
+            const Rect over = mentor.Overlaps(list) ? mentor.Intersection(list) : Rect{};
+            EXPECT_LT(over.width * over.height, 1)
+                << part << " " << Describe(mentor) << " over the dragons " << Describe(list) << " at " << line;
         }
         game.Tap("TutorialScreenView/TapArea");
     }
@@ -141,7 +150,8 @@ TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BreedingLessonJourney, ::testing::Values(std::pair{1280, 720}, std::pair{1536, 2048}),
+INSTANTIATE_TEST_SUITE_P(Shapes, BreedingLessonJourney,
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1536, 2048}, std::pair{2048, 1536}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
