@@ -321,7 +321,8 @@ bool TextLayout::BreakLines(float width, bool balance) {
         while (paragraph.end < CharacterCount() && !closed) {
             closed = _cells[paragraph.end++].character.codePoint == '\n';
         }
-        const bool paragraphIsWhole = BreakParagraph(width, paragraph);
+        // Balancing weighs how even the lines are once it has found its width.
+        const bool paragraphIsWhole = BreakParagraph(width, paragraph, balance && !balances);
         if (paragraphIsWhole && balances) {
             Balance(width, paragraph);
         }
@@ -337,18 +338,20 @@ bool TextLayout::BreakLines(float width, bool balance) {
     return wordsAreWhole;
 }
 
-bool TextLayout::BreakParagraph(float width, const Paragraph& paragraph) {
+bool TextLayout::BreakParagraph(float width, const Paragraph& paragraph, bool even) {
     const bool wordsAreWhole = BreakWell(width, paragraph);
     if (AnchorAcross(_style.alignment) != 0.5f) {
         return wordsAreWhole;
     }
+    const int flaws = Flaws(paragraph);
     TakeDownTheWordBeforeALoneOne(width, paragraph);
     // Another breaking in as many lines may read better: "¡Vuelve a correr / el agua!" where ending each line at its
     // last free place gave "¡Vuelve a correr el / agua!", "Build the / rope bridge" where keeping "the" with "rope"
     // gave "Build the rope / bridge", "Cuando esté listo, / tu nuevo dragón saldrá / del cascarón allí." where taking
     // words down to the last one left "dragón saldrá" short between full lines, and "Tus vidas están llenas / otra
     // vez." where lines that end well left "vez." alone between full ones.
-    if (wordsAreWhole && _style.wrap && _lines.size() > paragraph.firstLine + 1) {
+    const bool flawed = flaws > 0 || Flaws(paragraph) > 0;
+    if (wordsAreWhole && (flawed || (even && _style.wrap && _lines.size() > paragraph.firstLine + 1))) {
         BreakWithFewestFlaws(width, paragraph);
     }
     return wordsAreWhole;
@@ -686,14 +689,14 @@ void TextLayout::Balance(float width, const Paragraph& paragraph) {
     float tooNarrow = std::min(meanWidth, width);
     for (int step = 0; step < 10; ++step) {
         const float middle = (holds + tooNarrow) / 2;
-        if (BreakParagraph(middle, paragraph) && _lines.size() - paragraph.firstLine == count &&
+        if (BreakParagraph(middle, paragraph, false) && _lines.size() - paragraph.firstLine == count &&
             _breakCosts <= breakCosts && Flaws(paragraph) <= flaws && _sentencesEnded >= sentencesEnded) {
             holds = middle;
         } else {
             tooNarrow = middle;
         }
     }
-    BreakParagraph(holds, paragraph);
+    BreakParagraph(holds, paragraph, true);
 }
 
 TextLayout::Line TextLayout::MakeLine(int first, int end) {

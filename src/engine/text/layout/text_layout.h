@@ -116,7 +116,9 @@ private:
     /// Breaks every paragraph into lines; `balance` balances centred ones too. Returns false when a word or a duration
     /// had to be broken.
     bool BreakLines(float width, bool balance = false);
-    bool BreakParagraph(float width, const Paragraph& paragraph);
+    /// Centred lines that end badly are broken again at their best places; `even` weighs, too, how even the lines of
+    /// those that end well are, which a breaking that only counts lines or measures a width can leave out.
+    bool BreakParagraph(float width, const Paragraph& paragraph, bool even);
     /// Breaks the lines as well as the preferences allow without costing a line.
     bool BreakWell(float width, const Paragraph& paragraph);
     /// One breaking into lines with these preferences; `preferred` says whether a line ended earlier for one.
