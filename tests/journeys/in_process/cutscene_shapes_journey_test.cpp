@@ -7,7 +7,9 @@
 #include "engine/render/renderers/renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/render_texture.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
+#include "engine/ui/graphics/image.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
@@ -23,6 +25,7 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <regex>
@@ -285,3 +288,192 @@ INSTANTIATE_TEST_SUITE_P(Lines, CutsceneAtAnIslandsSideJourney,
                              return std::regex_replace(std::string(line.param.name), std::regex(" "), "_") + "_" +
                                     std::to_string(line.param.step) + "_" + ShapeName(line.param.screen);
                          });
+
+namespace {
+
+/// What the dialogue's layer hides of the map: the letterbox's stripes, the panel, the name plates, and each portrait
+/// where its picture is drawn, not its whole box, which the figure leaves partly empty.
+class DialogueCover {
+public:
+    DialogueCover(Vector2 screen, float stripe) : _screen(screen), _stripe(stripe) {
+        _boxes.push_back(Testing::OnScreen(Testing::Only("Dialogue/Bubble")));
+        for (const Ref<VelderEntity>& plate : ScreenReader::FindAll("GUI_Timeline/Characters/NamePlate")) {
+            _boxes.push_back(Testing::OnScreen(plate));
+        }
+        for (const Ref<Image>& image : Testing::Only("GUI_Timeline/Characters")->GetComponentsInChildren<Image>()) {
+            const Ref<VelderEntity> entity = image->Entity();
+            if (!entity->IsActiveInHierarchy() || !image->OverrideSprite() ||
+                entity->GetTransform()->Parent()->Entity()->Name() == "NamePlate" || entity->Name() == "NamePlate") {
+                continue;
+            }
+            const Ref<Sprite> sprite = image->OverrideSprite();
+            _portraits.push_back({image->FittedArea(Testing::OnScreen(entity)),
+                                  image->GetTransform()->LossyScale().x < 0, sprite->GetTexture()->ReadPixels(),
+                                  sprite->TextureRect()});
+        }
+    }
+
+    bool Hides(Vector2 point) const {
+        if (point.y < _stripe || point.y > _screen.y - _stripe || point.x < 0 || point.x > _screen.x) {
+            return true;
+        }
+        if (std::ranges::any_of(_boxes, [&](const Rect& box) { return box.Contains(point); })) {
+            return true;
+        }
+        return std::ranges::any_of(_portraits, [&](const Portrait& portrait) {
+            if (!portrait.shown.Contains(point)) {
+                return false;
+            }
+            float across = (point.x - portrait.shown.x) / portrait.shown.width;
+            across = portrait.mirrored ? 1 - across : across;
+            const float up = (point.y - portrait.shown.y) / portrait.shown.height;
+            const int x = std::clamp(static_cast<int>(portrait.area.x + across * portrait.area.width), 0,
+                                     portrait.picture.Width() - 1);
+            const int y = std::clamp(static_cast<int>(portrait.area.y + up * portrait.area.height), 0,
+                                     portrait.picture.Height() - 1);
+            return portrait.picture.At(x, y).a > 25;
+        });
+    }
+
+    /// The share of an area's points, two pixels apart, that it hides; `within` narrows the area to a shape.
+    float Hidden(const Rect& area, const std::function<bool(Vector2)>& within = {}) const {
+        int all = 0;
+        int hidden = 0;
+        for (float y = area.y; y <= area.YMax(); y += 2) {
+            for (float x = area.x; x <= area.XMax(); x += 2) {
+                if (!within || within({x, y})) {
+                    ++all;
+                    hidden += Hides({x, y}) ? 1 : 0;
+                }
+            }
+        }
+        return all > 0 ? static_cast<float>(hidden) / static_cast<float>(all) : 0;
+    }
+
+private:
+    struct Portrait {
+        Rect shown;
+        bool mirrored = false;
+        Picture picture;
+        Rect area;
+    };
+    Vector2 _screen;
+    float _stripe = 0;
+    std::vector<Rect> _boxes;
+    std::vector<Portrait> _portraits;
+};
+
+/// The top of an island's rock, its grass within its rim, as it lies on the screen: its points' hull.
+std::vector<Vector2> GrassOutline(const Ref<VelderEntity>& island) {
+    std::vector<Vector2> points;
+    for (const Ref<Renderer>& part : island->GetComponentsInChildren<Renderer>()) {
+        const Ref<MeshFilter> filter = part.Is<MeshRenderer>() ? part->GetComponent<MeshFilter>() : nullptr;
+        if (!filter || !filter->mesh) {
+            continue;
+        }
+        float top = std::numeric_limits<float>::lowest();
+        for (const Vector3& corner : filter->mesh->Vertices()) {
+            top = std::max(top, corner.y);
+        }
+        for (const Vector3& corner : filter->mesh->Vertices()) {
+            if (corner.y > top - 0.01f) {
+                points.push_back(Camera::Main()->WorldToScreenPoint(part->GetTransform()->TransformPoint(corner)).XY());
+            }
+        }
+    }
+    return IslandOutline::Hull(std::move(points));
+}
+
+struct BuildingInSight {
+    LineAtAnIslandsSide at;
+    /// What the building's island object is called, in any of its states.
+    const char* building;
+    /// At most how much of the island's front half, its grass nearest the camera, the dialogue may hide.
+    float frontHidden;
+};
+
+class CutsceneBuildingInSightJourney : public MissionStepJourney,
+                                       public ::testing::WithParamInterface<BuildingInSight> {};
+
+} // namespace
+
+// Each line of a cutscene at a building shows the building clear of the portraits, their name plates, the dialogue
+// panel and the letterbox's stripes, on every shape of screen, and as much of its island's front as the portraits
+// leave: on a square screen and at 4:3 the island stands between them and above them as far as the top stripe lets
+// it, where the nest's, the portal's and the shrine's had stood with their front behind Orin and Mira, and on an
+// upright tablet the cottage and the statue had stood in part behind Mira.
+TEST_P(CutsceneBuildingInSightJourney, ShowsTheBuildingClearOfTheDialogueAndTheIslandsFrontAsFarAsItCan) {
+    const BuildingInSight sight = GetParam();
+    const LineAtAnIslandsSide line = sight.at;
+    const Vector2 shape = line.screen;
+    GameDriver& game = OpenTheMissionsStep(shape, line.mission, line.step);
+    const auto playing = [] {
+        const Ref<TimelineController> player = CutsceneStage::Player();
+        return player && player->CutscenePlaying;
+    };
+    ASSERT_TRUE(game.RunUntil(playing));
+    int lines = 0;
+    while (playing()) {
+        ASSERT_TRUE(game.RunUntil([&] { return !playing() || GameDriver::CutsceneHoldsForATap(); }));
+        if (!playing()) {
+            break;
+        }
+        // The lines up to the first hold without the panel, such as the nest's naming of its new dragon.
+        if (!Testing::Only("Dialogue/Bubble")) {
+            break;
+        }
+        const std::string at =
+            " at " + std::string(line.name) + "'s line " + std::to_string(++lines) + " at " + ShapeName(shape);
+        const RenderTexture picture(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        const DialogueCover cover(shape,
+                                  FindObjectOfType<BlackStripesController>()->DrawnMaskValue(picture) / 2 * shape.y);
+        const Ref<VelderEntity> island = Testing::Only("Islands Matrix/island_0" + std::to_string(line.island));
+        int buildings = 0;
+        for (const Ref<Transform>& child : island->GetTransform()->Children()) {
+            const Ref<VelderEntity> object = child->Entity();
+            if (object->IsActiveInHierarchy() && object->Name().starts_with(sight.building)) {
+                const Rect shown = WorldScreenArea(object, true);
+                EXPECT_EQ(cover.Hidden(shown), 0) << object->Name() << " at " << Testing::Describe(shown) << at;
+                ++buildings;
+            }
+        }
+        EXPECT_GE(buildings, 1) << at;
+        const IslandOutline grass{GrassOutline(island), {}};
+        const Rect bounds = grass.Bounds();
+        const Rect front = Rect::MinMax(bounds.Min(), {bounds.XMax(), bounds.Center().y});
+        const auto onTheGrass = [&](Vector2 point) {
+            return grass.Under(Rect::MinMax(point - Vector2{1, 1}, point + Vector2{1, 1}), 0);
+        };
+        EXPECT_LE(cover.Hidden(front, onTheGrass), sight.frontHidden) << "the island's front" << at;
+        game.Tap(Vector2{shape.x / 2, 10});
+        game.RunFrame();
+    }
+    EXPECT_GE(lines, 1);
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, CutsceneBuildingInSightJourney,
+    ::testing::Values(BuildingInSight{{"the nest", 2, 1, 1, {1024, 768}}, "i01_nest", 0.2f},
+                      BuildingInSight{{"the nest", 2, 2, 1, {900, 900}}, "i01_nest", 0.05f},
+                      BuildingInSight{{"the nest", 2, 2, 1, {1440, 960}}, "i01_nest", 0.25f},
+                      BuildingInSight{{"the signal fire", 3, 2, 1, {1024, 768}}, "i01_lighthouse", 0.25f},
+                      BuildingInSight{{"the rope bridge", 4, 1, 2, {1024, 768}}, "i02_bridge", 0.05f},
+                      BuildingInSight{{"the orchard", 5, 1, 2, {1280, 720}}, "i02_garden", 0.15f},
+                      BuildingInSight{{"the frozen spring", 6, 2, 2, {1024, 768}}, "i02_fountain", 0.1f},
+                      BuildingInSight{{"the peak", 7, 1, 3, {1280, 720}}, "i03_tower", 0.25f},
+                      BuildingInSight{{"the observatory", 8, 2, 3, {1024, 768}}, "i03_observatory", 0.05f},
+                      BuildingInSight{{"the portal", 9, 1, 3, {1024, 768}}, "i03_portal", 0.1f},
+                      BuildingInSight{{"the portal", 9, 3, 3, {900, 900}}, "i03_portal", 0.02f},
+                      BuildingInSight{{"the shrine", 10, 1, 3, {1024, 768}}, "i03_shrine", 0.33f},
+                      BuildingInSight{{"the shrine", 10, 2, 3, {900, 900}}, "i03_shrine", 0.02f},
+                      BuildingInSight{{"the shrine", 10, 2, 3, {2560, 1080}}, "i03_shrine", 0.02f},
+                      BuildingInSight{{"the windmill", 11, 2, 3, {1280, 720}}, "i03_windmill", 0.45f},
+                      BuildingInSight{{"the cottage", 12, 1, 3, {1024, 768}}, "i03_cottage", 0.05f},
+                      BuildingInSight{{"the cottage", 12, 2, 3, {1536, 2048}}, "i03_cottage", 0.05f},
+                      BuildingInSight{{"the statue", 13, 1, 3, {1536, 2048}}, "i03_statue", 0.05f},
+                      BuildingInSight{{"the statue", 13, 3, 3, {720, 1280}}, "i03_statue", 0.05f}),
+    [](const ::testing::TestParamInfo<BuildingInSight>& sight) {
+        return std::regex_replace(std::string(sight.param.at.name), std::regex(" "), "_") + "_" +
+               std::to_string(sight.param.at.step) + "_" + ShapeName(sight.param.at.screen);
+    });

@@ -15,33 +15,6 @@ using namespace Velder;
 
 namespace {
 
-/// The convex hull of the points, counter-clockwise, by the monotone chain.
-std::vector<Vector2> Hull(std::vector<Vector2> points) {
-    if (points.size() < 3) {
-        return points;
-    }
-    std::ranges::sort(points, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
-    const auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
-        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
-    };
-    std::vector<Vector2> hull(2 * points.size());
-    std::size_t k = 0;
-    for (const Vector2 point : points) {
-        while (k >= 2 && cross(hull[k - 2], hull[k - 1], point) <= 0) {
-            --k;
-        }
-        hull[k++] = point;
-    }
-    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
-        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
-            --k;
-        }
-        hull[k++] = points[i];
-    }
-    hull.resize(k > 1 ? k - 1 : k);
-    return hull;
-}
-
 /// A rectangle and a convex outline overlap unless some edge of either sets them apart.
 bool Overlap(const Rect& area, const std::vector<Vector2>& outline) {
     const std::vector<Vector2> corners{area.Min(), {area.XMax(), area.y}, area.Max(), {area.x, area.YMax()}};
@@ -71,6 +44,33 @@ bool Overlap(const Rect& area, const std::vector<Vector2>& outline) {
 }
 
 } // namespace
+
+// By the monotone chain.
+std::vector<Vector2> IslandOutline::Hull(std::vector<Vector2> points) {
+    if (points.size() < 3) {
+        return points;
+    }
+    std::ranges::sort(points, [](Vector2 a, Vector2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    const auto cross = [](Vector2 o, Vector2 a, Vector2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    std::vector<Vector2> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const Vector2 point : points) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], point) <= 0) {
+            --k;
+        }
+        hull[k++] = point;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    hull.resize(k > 1 ? k - 1 : k);
+    return hull;
+}
 
 IslandOutline IslandOutline::Of(const Ref<VelderEntity>& island, const Camera& camera) {
     IslandOutline outline;

@@ -21,6 +21,8 @@ struct IslandOutline {
 
     /// The island whose root this is, its meshes making the rock and everything else drawn under it the parts.
     static IslandOutline Of(const Velder::Ref<Velder::VelderEntity>& island, const Velder::Camera& camera);
+    /// The convex hull of points on the screen, counter-clockwise.
+    static std::vector<Velder::Vector2> Hull(std::vector<Velder::Vector2> points);
 
     /// Whether an area covers any of the island, its edges `slack` pixels in.
     bool Under(const Velder::Rect& area, float slack = 1) const;
