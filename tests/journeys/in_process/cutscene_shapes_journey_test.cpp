@@ -151,8 +151,9 @@ class StoryCutsceneEndAcrossJourney : public MissionStepJourney, public ::testin
 // A cutscene that ends on 16:9 or a wider screen keeps its last view where each island in it stands whole, judged by
 // the island's outline, its rock as drawn: the box that bounds the rock reaches far below its tip, and had sent the
 // nest's and the observatory's ends gliding to the map's own view though their islands stood whole, clear of the
-// HUD. Where an island does stand cut, as the lighthouse's last line leaves Bloomvale below the bottom edge, the camera
-// glides to the map's own view, on which every island in view stands whole.
+// HUD, as the lighthouse's last line leaves Keeper's Rest and Bloomvale. Where an island does stand cut, as the
+// rope bridge's last line leaves one at the screen's side, the camera glides to the map's own view, on which every
+// island in view stands whole.
 TEST_P(StoryCutsceneEndAcrossJourney, StaysWhereEachIslandStandsWholeAndElseGlidesToTheMapsOwnView) {
     const CutsceneEnd end = GetParam();
     const std::string at = std::string(" after ") + end.name + " at " + ShapeName(end.screen);
@@ -191,8 +192,10 @@ INSTANTIATE_TEST_SUITE_P(Ends, StoryCutsceneEndAcrossJourney,
                                            CutsceneEnd{"the nest", 2, 1, {3440, 1440}, false},
                                            CutsceneEnd{"the nest", 2, 1, {3840, 1080}, false},
                                            CutsceneEnd{"the observatory", 8, 1, {3440, 1440}, false},
-                                           CutsceneEnd{"the signal fire", 3, 2, {3440, 1440}, true},
-                                           CutsceneEnd{"the signal fire", 3, 2, {2560, 1080}, true}),
+                                           CutsceneEnd{"the signal fire", 3, 2, {3440, 1440}, false},
+                                           CutsceneEnd{"the signal fire", 3, 2, {2560, 1080}, false},
+                                           CutsceneEnd{"the rope bridge", 4, 1, {3440, 1440}, true},
+                                           CutsceneEnd{"the rope bridge", 4, 1, {2560, 1080}, true}),
                          [](const ::testing::TestParamInfo<CutsceneEnd>& end) {
                              return std::regex_replace(std::string(end.param.name), std::regex(" "), "_") + "_" +
                                     ShapeName(end.param.screen);
@@ -454,7 +457,7 @@ TEST_P(CutsceneBuildingInSightJourney, ShowsTheBuildingClearOfTheDialogueAndTheI
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, CutsceneBuildingInSightJourney,
-    ::testing::Values(BuildingInSight{{"the nest", 2, 1, 1, {1024, 768}}, "i01_nest", 0.2f},
+    ::testing::Values(BuildingInSight{{"the nest", 2, 2, 1, {1024, 768}}, "i01_nest", 0.2f},
                       BuildingInSight{{"the nest", 2, 2, 1, {900, 900}}, "i01_nest", 0.05f},
                       BuildingInSight{{"the nest", 2, 2, 1, {1440, 960}}, "i01_nest", 0.25f},
                       BuildingInSight{{"the signal fire", 3, 2, 1, {1024, 768}}, "i01_lighthouse", 0.25f},
