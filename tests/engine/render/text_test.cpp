@@ -397,6 +397,31 @@ TEST_F(TextTest, AFittedTextShrinksToItsBoxButNotBelowItsMinimum) {
     EXPECT_FLOAT_EQ(TextLayout("Congratulations", style, {0, 0, 20, 10}).FontSize(), 12);
 }
 
+// The largest letters that fit a box fill its lines to the brim, wherever they then end: "guardar tu progreso: su /
+// almacenamiento … Mientras no pueda, lo / que el servidor". Letters up to a tenth smaller end them well, where they
+// can, and a text that ends its lines well at the largest letters keeps them.
+TEST_F(TextTest, AFittedTextTakesLettersALittleSmallerWhereItsLinesThenEndBetter) {
+    const std::string_view toast = "Este dispositivo no puede guardar tu progreso: su almacenamiento está lleno o "
+                                   "bloqueado. Mientras no pueda, lo que el servidor no haya guardado se perderá al "
+                                   "cerrar el juego.";
+    const Rect box{0, 0, 592, 74};
+    const TextStyle style{.fontSize = 26, .bold = true, .fit = true};
+    TextStyle atTheLargest = style;
+    atTheLargest.minFontSize = 17.5f;
+    const TextLayout brimming(toast, atTheLargest, box);
+    ASSERT_GT(brimming.Flaws(), 0);
+    const TextLayout fitted(toast, style, box);
+    EXPECT_EQ(fitted.Flaws(), 0);
+    EXPECT_EQ(fitted.LineCount(), brimming.LineCount());
+    EXPECT_LT(fitted.FontSize(), brimming.FontSize());
+    EXPECT_GE(fitted.FontSize(), 0.9f * brimming.FontSize());
+    const std::string_view english = "This device cannot keep your progress: its storage is full or locked. Until it "
+                                     "can, what the server has not kept is lost when the game closes.";
+    atTheLargest.minFontSize = 20.4f;
+    EXPECT_EQ(TextLayout(english, style, box).Flaws(), 0);
+    EXPECT_NEAR(TextLayout(english, style, box).FontSize(), TextLayout(english, atTheLargest, box).FontSize(), 0.1f);
+}
+
 TEST_F(TextTest, AnEllipsisKeepsALongTextInsideItsBox) {
     const TextStyle style{.fontSize = 20, .overflow = TextOverflow::Ellipsis};
     const TextLayout layout("one two three four five six seven eight nine ten", style, {0, 0, 100, 50});

@@ -18,6 +18,10 @@ using Kind = StyledCharacter::Kind;
 constexpr float kSlack = 0.01f;
 constexpr char32_t kEllipsis = 0x2026;
 constexpr char32_t kNoBreakSpace = 0xA0;
+/// A fitted text may take letters up to a tenth smaller than the largest that fit, in these steps, for lines that end
+/// better.
+constexpr int kSmallerFits = 3;
+constexpr float kSmallerFitStep = 0.033f;
 
 /// The small words of three letters that lead into the next one as articles, prepositions and conjunctions do, in
 /// both languages of the game: "salen de / los puzles" reads better than "salen de los / puzles".
@@ -294,6 +298,23 @@ void TextLayout::Fit(const Rect& box) {
     for (int step = 0; step < 8; ++step) {
         const float middle = (fitting + tooLarge) / 2;
         (Fits(box, middle) ? fitting : tooLarge) = middle;
+    }
+    // The largest letters that fit fill their lines to the brim, wherever the lines then end. Letters a little smaller
+    // may end them better: "…guardar tu progreso: / el almacenamiento…", not "…guardar tu progreso: el /
+    // almacenamiento…".
+    if (Fits(box, fitting)) {
+        const float largest = fitting;
+        int flaws = Flaws();
+        for (int step = 1; step <= kSmallerFits && flaws > 0; ++step) {
+            const float smaller = largest * (1 - kSmallerFitStep * static_cast<float>(step));
+            if (smaller * _style.fontSize < _style.minFontSize) {
+                break;
+            }
+            if (Fits(box, smaller) && Flaws() < flaws) {
+                fitting = smaller;
+                flaws = Flaws();
+            }
+        }
     }
     _scale = fitting;
 }
