@@ -48,7 +48,7 @@ bool FarIslet::StandsClear() const {
         // Out of view it may as well show: it comes in with the next pan, or not at all.
         return true;
     }
-    if (screen.Intersection(area) != area) {
+    if (!screen.Holds(area)) {
         return false;
     }
     const Ref<HUDTileMap> hud = Hud();
