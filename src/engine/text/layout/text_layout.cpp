@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string_view>
 
 namespace Velder {
@@ -295,25 +296,32 @@ void TextLayout::Fit(const Rect& box) {
     }
     float fitting = std::max(_style.minFontSize, 0.0f) / _style.fontSize;
     float tooLarge = 1;
+    // How badly the lines of the largest letters that fit read; none yet where even the smallest letters do not fit.
+    std::optional<int> flaws;
     for (int step = 0; step < 8; ++step) {
         const float middle = (fitting + tooLarge) / 2;
-        (Fits(box, middle) ? fitting : tooLarge) = middle;
+        if (Fits(box, middle)) {
+            fitting = middle;
+            flaws = Flaws();
+        } else {
+            tooLarge = middle;
+        }
+    }
+    if (!flaws && Fits(box, fitting)) {
+        flaws = Flaws();
     }
     // The largest letters that fit fill their lines to the brim, wherever the lines then end. Letters a little smaller
-    // may end them better: "…guardar tu progreso: / el almacenamiento…", not "…guardar tu progreso: el /
+    // may end them better: "…guardar tu progreso: / su almacenamiento…", not "…guardar tu progreso: su /
     // almacenamiento…".
-    if (Fits(box, fitting)) {
-        const float largest = fitting;
-        int flaws = Flaws();
-        for (int step = 1; step <= kSmallerFits && flaws > 0; ++step) {
-            const float smaller = largest * (1 - kSmallerFitStep * static_cast<float>(step));
-            if (smaller * _style.fontSize < _style.minFontSize) {
-                break;
-            }
-            if (Fits(box, smaller) && Flaws() < flaws) {
-                fitting = smaller;
-                flaws = Flaws();
-            }
+    const float largest = fitting;
+    for (int step = 1; step <= kSmallerFits && flaws.value_or(0) > 0; ++step) {
+        const float smaller = largest * (1 - kSmallerFitStep * static_cast<float>(step));
+        if (smaller * _style.fontSize < _style.minFontSize) {
+            break;
+        }
+        if (Fits(box, smaller) && Flaws() < *flaws) {
+            fitting = smaller;
+            flaws = Flaws();
         }
     }
     _scale = fitting;
