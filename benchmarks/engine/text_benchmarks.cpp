@@ -41,4 +41,27 @@ void CentredTextLayout(benchmark::State& state) {
 }
 BENCHMARK(CentredTextLayout)->DenseRange(0, static_cast<int>(kTexts.size()) - 1)->Unit(benchmark::kMicrosecond);
 
+/// A toast's text, shrunk to fit its plate: in Spanish its largest letters end lines on small words, in English they do
+/// not.
+constexpr std::array kFittedTexts{
+    "Este dispositivo no puede guardar tu progreso: su almacenamiento está lleno o bloqueado. Mientras no pueda, lo "
+    "que el servidor no haya guardado se perderá al cerrar el juego.",
+    "This device cannot keep your progress: its storage is full or locked. Until it can, what the server has not kept "
+    "is lost when the game closes.",
+};
+
+/// Laying a text out again that shrinks to fit its box, as a toast's does when it shows.
+void FittedTextLayout(benchmark::State& state) {
+    const TextStyle style{.fontSize = 26, .bold = true, .fit = true};
+    if (!Resources::Load<Font>("Fonts/Default")) {
+        state.SkipWithError("the game's font cannot be loaded");
+        return;
+    }
+    const std::string_view text = kFittedTexts[state.range(0)];
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(TextLayout(text, style, {0, 0, 592, 74}).LineCount());
+    }
+}
+BENCHMARK(FittedTextLayout)->DenseRange(0, static_cast<int>(kFittedTexts.size()) - 1)->Unit(benchmark::kMicrosecond);
+
 } // namespace
