@@ -123,7 +123,6 @@ std::string StateMark(const Attr& state, Numbers numbers = Numbers::AsSent) {
     return Tessaro::Utils::CryptographyUtils::GetHashSha256(text);
 }
 
-/// Empty for a file that is missing, blank or damaged.
 /// The dictionary that the file holds, none when it is missing or holds another kind of value; throws when it cannot
 /// be read or parsed.
 Ref<Attr> ParseDocument(const std::string& path) {
@@ -132,6 +131,7 @@ Ref<Attr> ParseDocument(const std::string& path) {
     return document && document->IsDic() ? document : nullptr;
 }
 
+/// Empty for a file that is missing, blank or damaged.
 Ref<Attr> ReadDocument(const std::string& path) {
     try {
         return ParseDocument(path);
