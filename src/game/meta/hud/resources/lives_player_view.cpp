@@ -1,8 +1,12 @@
 #include "game/meta/hud/resources/lives_player_view.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/screen.h"
+#include "engine/ui/canvas/canvas_group.h"
 #include "engine/ui/graphics/graphic.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
@@ -10,6 +14,8 @@
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/lives/lives_manager.h"
 #include "game/meta/semidurables/semidurables_manager.h"
+
+#include <algorithm>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -116,6 +122,31 @@ void LivesPlayerView::OnUpdate() {
         SetAmount(lives->LivesAmount());
     } else if (_fullPending && ShownAmount() == Amount()) {
         ShowFull();
+    }
+}
+
+void LivesPlayerView::LateUpdate() {
+    const Ref<RectTransform> area = GetTransform().As<RectTransform>();
+    if (!area) {
+        return;
+    }
+    // The line hangs under the counter, so a bar that slides up out of the screen, or down into it, would show it
+    // alone at the top edge: it fades with the part of the counter that has left the screen.
+    const Rect box = RectTransformUtility::ScreenRect(*area);
+    const float shown =
+        box.height > 0 ? std::clamp((static_cast<float>(Screen::Height()) - box.y) / box.height, 0.f, 1.f) : 1.f;
+    for (const Ref<Label>& line : {_fullLabel, _cooldownLabel}) {
+        if (!line) {
+            continue;
+        }
+        Ref<CanvasGroup> fade = line->GetComponent<CanvasGroup>();
+        if (!fade && shown < 1) {
+            fade = line->Entity()->AddComponent<CanvasGroup>();
+            fade->SetBlocksRaycasts(false);
+        }
+        if (fade) {
+            fade->alpha = shown;
+        }
     }
 }
 

@@ -26,6 +26,7 @@ public:
 private:
     void OnStart() override;
     void OnUpdate() override;
+    void LateUpdate() override;
     void OnDestroy() override;
     void Refresh(bool instant);
     void ShowInfiniteLives(bool infinite);
