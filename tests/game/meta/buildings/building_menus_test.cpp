@@ -4,6 +4,7 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/events/event_system.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
@@ -314,19 +315,29 @@ TEST_F(BuildingMenusTest, PlacementArrowsFollowTheirBuildingsWhenTheCameraPans) 
     }
 }
 
-// A placement arrow stands over its habitat's picture, its tip at the picture's top, whatever the habitat, the shape
-// of the screen and how close the map stands: it had stood a unit over the habitat's foot, inside the picture, and
-// where the map flies close upright, as it does to the habitat that a hatched dragon may go to, on its middle: a
-// yellow arrow on the electric habitat's yellow bolt.
-TEST_F(BuildingMenusTest, APlacementArrowStandsOverItsHabitatsPictureAtEveryShapeAndZoom) {
-    // One habitat of each element, on the three islands.
+// A placement arrow stands over its habitat's picture, its tip on the top of what the picture shows, whatever the
+// habitat, the shape of the screen and how close the map stands: a tap just under the tip reaches that habitat, and
+// the arrow covers none of it. It had stood inside the picture, on the electric habitat's yellow bolt where the map
+// flies close upright; then at the top of the picture's box, whose empty margin reaches over the habitat behind, so
+// that over a volcano the arrow stood on the volcano behind and a tap under it reached that one.
+TEST_F(BuildingMenusTest, APlacementArrowPointsAtTheTopOfWhatItsHabitatsPictureShowsAtEveryShapeAndZoom) {
+    // One habitat of each element, on the three islands, each with another built behind it or beside it.
     OpenMap(Player(Record(1, 10, 0, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(7, 30, 0, Now()) + "," +
                    Record(8, 40, 0, Now()) + "," + Record(12, 50, 0, Now()) + "," + Record(13, 60, 0, Now())));
     const Ref<PanZoomRotateCameraController> controller =
         Map()->CameraManager->CurrentCamera().As<PanZoomRotateCameraController>();
     ASSERT_TRUE(controller);
+    // The node of the building that a tap at a point of the screen reaches, 0 for none.
+    const auto reached = [](Vector2 point) {
+        const std::vector<RaycastResult> hits = EventSystem::Current()->RaycastAll(point);
+        const Ref<BaseBuilding> building =
+            hits.empty() || !hits.front().entity
+                ? nullptr
+                : Ref<VelderEntity>(hits.front().entity)->GetComponentInParent<BaseBuilding>();
+        return building ? building->NodeId() : 0;
+    };
     for (const auto& [width, height] : std::vector<std::pair<int, int>>{
-             {1280, 720}, {2560, 1080}, {1024, 768}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
+             {1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
         Screen::SetResolution(width, height);
         RunFrames(2);
         for (const float zoom : {1.f, controller->MinZoom()}) {
@@ -344,16 +355,22 @@ TEST_F(BuildingMenusTest, APlacementArrowStandsOverItsHabitatsPictureAtEveryShap
                     }
                 }
                 ASSERT_TRUE(arrow);
-                Testing::Extent picture;
-                picture.Add(Building(node)->GetComponent<Renderer>()->WorldBounds());
-                const Rect drawn = picture.Area();
                 const Rect pointer = Testing::DrawnUiArea(arrow);
                 const std::string at =
-                    Format("node {0} at {1}x{2}, zoom {3}: the arrow at {4} to {5}, the picture {6} to {7}", node,
-                           width, height, zoom, pointer.y, pointer.YMax(), drawn.y, drawn.YMax());
-                EXPECT_GE(pointer.y, drawn.YMax() - 1) << "in the picture, " << at;
-                EXPECT_LT(pointer.y, drawn.YMax() + 0.25f * pointer.height) << "far over it, " << at;
-                EXPECT_TRUE(pointer.Center().x > drawn.x && pointer.Center().x < drawn.XMax()) << at;
+                    Format("node {0} at {1}x{2}, zoom {3}: the arrow {4} to {5}, {6} to {7}", node, width, height, zoom,
+                           pointer.x, pointer.XMax(), pointer.y, pointer.YMax());
+                // The arrow's picture, square, draws its tip 9 of its 128 pixels above its foot.
+                const float tip = pointer.y + pointer.height * 9 / 128;
+                EXPECT_EQ(reached({pointer.Center().x, tip - 2}), node) << "a tap under the tip, " << at;
+                // Nothing of the habitat's drawing stands under the arrow, nor far under its tip.
+                int covered = 0;
+                for (int across = 0; across <= 4; ++across) {
+                    for (int up = 0; up <= 4; ++up) {
+                        covered += reached({pointer.x + pointer.width * static_cast<float>(across) / 4,
+                                            tip + 1 + (pointer.YMax() - tip - 2) * static_cast<float>(up) / 4}) == node;
+                    }
+                }
+                EXPECT_EQ(covered, 0) << "the arrow covers the habitat, " << at;
                 Map()->BuildingsManager->ResetPlacementMode();
                 RunFrames(1);
             }

@@ -18,6 +18,7 @@
 #include "game/meta/map/buildings/buildings_core_manager.h"
 #include "game/meta/map/buildings/farm_building.h"
 #include "game/meta/map/buildings/habitat_building.h"
+#include "game/meta/map/buildings/picture_collider.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
@@ -284,7 +285,15 @@ Vector3 HUDBuildingActionsController::ArrowPosition(const Ref<BaseBuilding>& bui
     if (!camera || !_canvasRect) {
         return {};
     }
-    const Vector3 viewport = camera->WorldToViewportPoint(building->GetTransform()->Position() + _arrowOffset);
+    // The arrow stands on the top of what the building's picture shows, where a tap reaches that building: the
+    // picture's empty margin above may stand over the building behind.
+    Vector3 anchor = building->GetTransform()->Position();
+    if (const Ref<PictureCollider> picture = building->GetComponent<PictureCollider>()) {
+        if (const std::optional<Vector3> top = picture->DrawnTop()) {
+            anchor = building->GetTransform()->TransformPoint(*top);
+        }
+    }
+    const Vector3 viewport = camera->WorldToViewportPoint(anchor + _arrowOffset);
     // The canvas grows with a screen wider or taller than its reference.
     const Vector2 size = _canvasRect->Size();
     _canvasCentre = {size.x * 0.5f, size.y * 0.5f};

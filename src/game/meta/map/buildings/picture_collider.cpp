@@ -294,6 +294,42 @@ std::optional<Collider::Contact> PictureCollider::Intersect(const Ray& ray) cons
     return Contact{distance, facing};
 }
 
+std::optional<Vector3> PictureCollider::DrawnTop() const {
+    const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
+    if (!renderer || !renderer->GetSprite()) {
+        return std::nullopt;
+    }
+    const Ref<Sprite>& sprite = renderer->GetSprite();
+    const Coverage& coverage = TheCoverages().Read(sprite);
+    const Rect area = sprite->LocalRect();
+    // From the row drawn highest down: a picture flipped upside down is drawn from its first row.
+    for (int step = 0; step < coverage.height; ++step) {
+        const int row = renderer->FlipY() ? step : coverage.height - 1 - step;
+        // The runs of solid cells along the row, the one whose middle is nearest the picture's middle kept.
+        std::optional<float> best;
+        for (int x = 0; x < coverage.width;) {
+            if (!coverage.At(x, row)) {
+                ++x;
+                continue;
+            }
+            const int start = x;
+            while (coverage.At(x, row)) {
+                ++x;
+            }
+            const float middle = (static_cast<float>(start + x) / 2) / static_cast<float>(coverage.width);
+            if (!best || std::abs(middle - 0.5f) < std::abs(*best - 0.5f)) {
+                best = middle;
+            }
+        }
+        if (best) {
+            const float across = renderer->FlipX() ? 1 - *best : *best;
+            const float up = static_cast<float>(coverage.height - step) / static_cast<float>(coverage.height);
+            return Vector3{area.x + across * area.width, area.y + up * area.height, 0};
+        }
+    }
+    return std::nullopt;
+}
+
 bool PictureCollider::IsDrawnAt(Vector2 local) const {
     const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
     if (!renderer || !renderer->IsEnabled() || !renderer->GetSprite()) {
