@@ -287,7 +287,7 @@ void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
         if (!texture->IsComingBack() && !sharpening) {
             continue;
         }
-        if (!texture->_reading.IsReady()) {
+        if (!texture->IsReadingTaken()) {
             stillComing = true;
             continue;
         }
@@ -296,7 +296,7 @@ void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
         } else {
             texture->PutOnDevice();
         }
-        if (std::chrono::steady_clock::now() - start >= budget) {
+        if (!Time::IsSimulated() && std::chrono::steady_clock::now() - start >= budget) {
             return;
         }
     }
@@ -342,7 +342,7 @@ bool Texture::CoarsenAfterShrinking() {
         if (!texture->IsReadingCoarser()) {
             continue;
         }
-        if (!texture->_reading.IsReady()) {
+        if (!texture->IsReadingTaken()) {
             coarsening = true;
         } else if (std::optional<Levels> levels = texture->_reading.Take()) {
             texture->DropUnsampledLevels(*levels);
@@ -351,6 +351,12 @@ bool Texture::CoarsenAfterShrinking() {
         }
     }
     return coarsened;
+}
+
+bool Texture::IsReadingTaken() const {
+    // A run on a stepped clock repeats whatever the machine's load: there a picture is waited for in the frame that
+    // would take it once read, where a player's frames go on without it and take it in the frame after it is read.
+    return _reading && (_reading.IsReady() || Time::IsSimulated());
 }
 
 bool Texture::IsReadingCoarser() const {
@@ -436,7 +442,7 @@ void Texture::Sharpen(int finestLevel, bool storeWhenRead) {
         }
     } else if (!_reading || _readingFrom > wanted) {
         StartReading(wanted);
-    } else if (_reading.IsReady() && storeWhenRead) {
+    } else if (IsReadingTaken() && storeWhenRead) {
         StoreSharper();
     }
 }

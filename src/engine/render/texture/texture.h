@@ -101,6 +101,7 @@ public:
     /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
     /// reading has come back, and the levels read for pictures that the device holds too coarse or without their
     /// smaller levels, so that they arrive a few at a time in the frames before a draw needs them.
+    /// On a stepped clock every such picture goes in, its reading waited for, whatever the budget.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
     /// Whether pictures let go of at a scene change and marked in use again are still on their way back to the
     /// device, or a scene change has yet to let go of the old scene's. False without a device.
@@ -166,6 +167,8 @@ private:
     void DropUnsampledLevels(Levels& levels) const;
     /// Whether the device's copy has only its finest level where a draw has come to shrink it.
     bool LacksSmallerLevels() const;
+    /// Whether the picture's reading is taken in this frame: once read, or at once on a stepped clock.
+    bool IsReadingTaken() const;
     /// Whether a read in the background is of coarser levels than the device holds, for `CoarsenAfterShrinking`.
     bool IsReadingCoarser() const;
     /// Logs the first time that the file is found missing or damaged; after that it is not read again.
