@@ -92,6 +92,23 @@ TEST_F(SpeechBubblesTest, ABubbleStandsOverItsCharacterForItsTimeAndACharacterHa
     EXPECT_FALSE(IsLive(again));
 }
 
+// One who speaks in the panel is marked by a small bubble that stands just over the head, not by a bubble as large as
+// a line's that reads as an empty thought beside the buildings.
+TEST_F(SpeechBubblesTest, ASpeakersBubbleWithoutATextIsASmallOneJustOverTheHead) {
+    const Ref<UITimelineBubble> bubble = bubbles->ShowBubble(Character("Orin"), kOverTheHead, 2, "", "Lines");
+    ASSERT_FALSE(ShowsText(bubble));
+    const Rect whole = RectTransformUtility::ScreenRect(*bubble->Entity()->GetComponent<RectTransform>());
+    const Rect mark = RectTransformUtility::ScreenRect(
+        *bubble->GetTransform()->Find("Thinking")->Entity()->GetComponent<RectTransform>());
+    EXPECT_LE(mark.width, whole.width / 4);
+    EXPECT_LE(mark.height, whole.height / 2);
+
+    const Vector3 head = CutsceneStage::CurrentCamera()->Camera()->WorldToScreenPoint(bubble->OffsetTargetPosition());
+    EXPECT_NEAR(mark.x + mark.width / 2, head.x, 1);
+    EXPECT_GE(mark.y, head.y);
+    EXPECT_LT(mark.y - head.y, mark.height / 2);
+}
+
 // A line that names the player's dragon shows the name as the player typed it, angle brackets and all.
 TEST_F(SpeechBubblesTest, ABubblesLineShowsAsItIsWithNoMarkupRead) {
     const Ref<UITimelineBubble> bubble =
