@@ -103,6 +103,39 @@ TEST_F(InProcessJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLargeAsI
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// A cutscene's view turned from a wide screen to a phone held upright while a line is up stands on its mark again, in
+// the middle of the new screen, as a cutscene started upright shows it, and keeps its island whole for the rest of its
+// lines: taken aside by the wide screen's framing, it had left the camp's island half out of view at the right edge.
+TEST_F(InProcessJourney, ACutsceneTurnedFromAWideScreenToAnUprightOneFramesItsMarkAgain) {
+    windowSize = {2560, 1080};
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(1);
+    game.Tap("WyrmhallButton");
+    game.Tap("Missions");
+    game.Tap("mission_button_1");
+    game.WaitForLine();
+
+    const Ref<Transform> view = Camera::Main()->GetTransform();
+    const Vector3 mark = view->Position() + view->Forward() * 10;
+    Screen::SetResolution(1080, 2340);
+    game.Run(0.2f);
+    const Vector3 shown = Camera::Main()->WorldToScreenPoint(mark);
+    EXPECT_NEAR(shown.x, 540, 2);
+    EXPECT_NEAR(shown.y, 1170, 2);
+
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    for (int line = 0; line < 3; ++line) {
+        game.WaitForLine();
+        const Rect island = WorldScreenArea(VelderEntity::Find("island_01"), true);
+        EXPECT_EQ(screen.Intersection(island), island) << Testing::Describe(island) << " on line " << line + 1;
+        game.Tap(Vector2{10, 10});
+    }
+    game.Wait("BattleButton");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 namespace {
 
 /// A keeper whom the story's last leg left at its end, with one step of a mission taken back and the stars to take it

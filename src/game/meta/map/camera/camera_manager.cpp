@@ -579,9 +579,13 @@ void CameraManager::Reframe(bool staysPut) {
                          std::abs(camera->orthographicSize - _heldCloseUp->size) > kStillDistance)) {
         _heldCloseUp.reset();
     }
-    const Vector3 shift = staysPut ? Vector3::Zero
-                                   : transform->Up() * (_framing.drop - framing.drop) +
-                                         transform->Right() * (framing.sideways - _framing.sideways);
+    // A cutscene's views stand on their marks, at the middle of the screen whatever its shape, as a cutscene that
+    // starts on the new shape shows them: taken aside by the shift between the two shapes' framings, a view turned
+    // from a wide screen to an upright one left the island half out of view at the side for the rest of its lines.
+    const bool composed = _squareUpright;
+    const Vector3 shift = staysPut || composed ? Vector3::Zero
+                                               : transform->Up() * (_framing.drop - framing.drop) +
+                                                     transform->Right() * (framing.sideways - _framing.sideways);
     _framing = framing;
     // A camera that flies to something, or holds a close-up of it, keeps it in the middle of the view: the framed
     // picture's shift is for the views that show the map.
@@ -593,7 +597,7 @@ void CameraManager::Reframe(bool staysPut) {
         controller->Reframe(factor);
         // A view that a pan left at one side of the map, turned to a wider or narrower screen, would reach past that
         // side, or hide the other, until the next pan.
-        if (!onSubject && !_transitionCoroutine.IsRunning()) {
+        if (!onSubject && !composed && !_transitionCoroutine.IsRunning()) {
             controller->KeepInsideBounds();
         }
     } else {
