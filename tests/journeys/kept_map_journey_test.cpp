@@ -1,5 +1,7 @@
 #include "journey.h"
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 using Testing::Journey;

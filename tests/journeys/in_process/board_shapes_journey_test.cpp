@@ -394,7 +394,7 @@ std::vector<std::string> CellsShownUnderTheCounters() {
         for (const auto& [position, slot] : Slot::all) {
             const Rect shared = under.Intersection(CellOnScreen(slot));
             if (shared.width < 1 || shared.height < 1 ||
-                std::ranges::any_of(covers, [&](const Rect& cover) { return cover.Intersection(shared) == shared; })) {
+                std::ranges::any_of(covers, [&](const Rect& cover) { return cover.Holds(shared); })) {
                 continue;
             }
             shown.push_back(std::to_string(position.x) + "," + std::to_string(position.y) + " under " + counters +

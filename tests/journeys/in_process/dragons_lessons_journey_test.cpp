@@ -162,15 +162,14 @@ void ExpectTheIslandsTitlesInSight(const std::string& lesson) {
     const Rect screen = Rect::MinMax({}, Screen::Size());
     std::vector<Ref<VelderEntity>> titles = ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Name");
     ASSERT_FALSE(titles.empty()) << lesson;
-    EXPECT_TRUE(std::ranges::any_of(
-        titles,
-        [&](const Ref<VelderEntity>& title) { return screen.Intersection(OnScreen(title)) == OnScreen(title); }))
+    EXPECT_TRUE(
+        std::ranges::any_of(titles, [&](const Ref<VelderEntity>& title) { return screen.Holds(OnScreen(title)); }))
         << "no island's name in sight in " << lesson;
     std::ranges::copy(ScreenReader::FindAll("GUI_IslandLock_Core(Clone)/Progress"), std::back_inserter(titles));
     for (const Ref<VelderEntity>& title : titles) {
         const Rect area = OnScreen(title);
         const Ref<CanvasGroup> fade = title->GetComponent<CanvasGroup>();
-        EXPECT_TRUE(screen.Intersection(area) == area || !screen.Overlaps(area) || (fade && fade->alpha == 0))
+        EXPECT_TRUE(screen.Holds(area) || !screen.Overlaps(area) || (fade && fade->alpha == 0))
             << title->Name() << " " << Describe(area) << " cut in " << lesson;
         for (const char* button : {"SettingsButton", "MissionsButton"}) {
             for (const Ref<VelderEntity>& hud : ScreenReader::FindAll(button)) {

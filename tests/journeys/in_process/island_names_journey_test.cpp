@@ -68,7 +68,7 @@ int ExpectNoSignUnderTheHud(const std::string& where) {
         // A sign that reaches past the screen's edge fades as well.
         const Rect panel = OnScreen(sign->Entity());
         const Rect screen = Rect::MinMax({}, Screen::Size());
-        const bool whole = screen.Intersection(panel) == panel;
+        const bool whole = screen.Holds(panel);
         for (const char* faded : kFaded) {
             const float alpha = part(faded)->GetComponent<CanvasGroup>()->alpha;
             if (covered) {
@@ -210,7 +210,7 @@ TEST_F(InProcessJourney, NoPanThatStopsAtASideOfTheMapShowsASignCut) {
                 game.Run(0.5f);
                 for (const Sign& sign : Signs()) {
                     for (const Rect& part : sign.parts) {
-                        EXPECT_TRUE(!sign.shown || screen.Intersection(part) == part || !screen.Overlaps(part))
+                        EXPECT_TRUE(!sign.shown || screen.Holds(part) || !screen.Overlaps(part))
                             << sign.name << " cut where " << where << " stops: " << Testing::Describe(part);
                     }
                 }

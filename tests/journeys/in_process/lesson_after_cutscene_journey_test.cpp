@@ -233,7 +233,7 @@ TEST_P(LessonAfterTheCampsCutsceneJourney, ShowsEachIslandWholeOrOutOfView) {
         if (island.width <= 0 || !island.Overlaps(screen)) {
             continue;
         }
-        const bool inside = screen.Intersection(island) == island;
+        const bool inside = screen.Holds(island);
         whole += inside ? 1 : 0;
         // A phone held upright shows the next island's near end at the side, where the road goes on.
         EXPECT_TRUE(inside || phoneUpright) << name << " cut at " << Testing::Describe(island) << at;

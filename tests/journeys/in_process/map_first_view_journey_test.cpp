@@ -1656,7 +1656,7 @@ TEST_P(DragonsMapUprightJourney, ShowsEachIslandWholeOrOutOfViewAsLargeAsTheyFit
         float right = 0;
         int whole = 0;
         for (const auto& [name, island] : IslandsWithTheirSigns()) {
-            if (screen.Intersection(island) == island) {
+            if (screen.Holds(island)) {
                 left = std::min(left, island.x);
                 right = std::max(right, island.XMax());
                 ++whole;

@@ -105,7 +105,7 @@ TEST_F(IslandLockTest, ASignOnAStillMapFadesAndShowsAgainAsWhatCoversItMoves) {
             });
         const Rect panel = RectTransformUtility::ScreenRect(*sign.As<RectTransform>());
         const Rect screen = Rect::MinMax({}, Screen::Size());
-        return underTheHud || screen.Intersection(panel) != panel;
+        return underTheHud || !screen.Holds(panel);
     };
     const auto name = [&] { return sign->Find("Name")->Entity()->GetComponent<TutorialKeepClear>()->ScreenArea(); };
     const auto alpha = [&] { return sign->Find("Name")->Entity()->GetComponent<CanvasGroup>()->alpha; };
