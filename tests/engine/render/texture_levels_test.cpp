@@ -322,6 +322,39 @@ TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDe
     EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(again).Pixels()));
 }
 
+// A run on a stepped clock repeats itself whatever the machine's load: however slowly the pictures shown again after a
+// change of scenes are read, the frame that lets go of the old scene's has them all on the device, where a player's
+// frames go on without them and take each once it is read, a few within each frame's budget.
+TEST_F(TextureLevelsTest, OnASteppedClockThePicturesShownAgainAfterAChangeOfScenesAreBackInItsFrameHoweverSlowlyRead) {
+    WriteAsset("scenes/Away.yaml", "children: ~");
+    WriteAsset("scenes/Back.yaml", "children: ~");
+    const std::vector<Ref<Sprite>> sprites = ThreeStripes();
+    Capture();
+    RunFrames(1);
+    SceneManager::LoadScene("Away");
+    RunFrames(1);
+    AddCamera();
+    Capture();
+    ASSERT_FALSE(std::ranges::any_of(sprites, &IsOnDevice));
+
+    Texture::SlowBackgroundReadsBy(std::chrono::milliseconds(200));
+    SceneManager::LoadScene("Back");
+    RunFrames(1);
+    AddCamera();
+    // Behind a loading screen, so that no draw asks for them.
+    const Ref<Camera> cover = AddCamera();
+    cover->depth = 1;
+    cover->cullingMask = LayerMask();
+    cover->coversScreen = true;
+    for (const Ref<Sprite>& sprite : sprites) {
+        Show(sprite);
+    }
+    Capture();
+    Texture::SlowBackgroundReadsBy(std::chrono::milliseconds(0));
+    EXPECT_TRUE(std::ranges::all_of(sprites, &IsOnDevice));
+    EXPECT_FALSE(Texture::AreComingBack());
+}
+
 // A scene that a screen covers while it loads may show a picture that no frame has drawn yet, as a board's backdrop.
 // Asked, the covered cameras have it read behind the screen from the level that their draws show, so that the first
 // frame that draws them finds it on the device rather than waiting for it to be read.

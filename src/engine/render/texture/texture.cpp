@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <thread>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -48,6 +49,9 @@ std::vector<std::pair<Weak<Texture>, int>>& AskedToLetGo() {
 /// Whether a picture may be on its way back to the device: set wherever one may start to be, cleared by a look over
 /// them all that finds none, so that the frames between scene changes do not look over every picture.
 bool mayBeComingBack = false;
+
+/// What `SlowBackgroundReadsBy` adds to each read in the background.
+std::chrono::milliseconds readingDelay{0};
 
 std::uint64_t usesSoFar = 0;
 std::uint64_t latestUseLetGo = 0;
@@ -427,8 +431,14 @@ int Texture::KeptFrom(int level) const {
 void Texture::StartReading(int firstLevel) {
     mayBeComingBack = true;
     _readingFrom = firstLevel;
-    _reading = BackgroundWork::Start<std::optional<Levels>>(
-        [file = _file, firstLevel] { return ReadLevels(file, firstLevel); });
+    _reading = BackgroundWork::Start<std::optional<Levels>>([file = _file, firstLevel, delay = readingDelay] {
+        std::this_thread::sleep_for(delay);
+        return ReadLevels(file, firstLevel);
+    });
+}
+
+void Texture::SlowBackgroundReadsBy(std::chrono::milliseconds delay) {
+    readingDelay = delay;
 }
 
 void Texture::Sharpen(int finestLevel, bool storeWhenRead) {

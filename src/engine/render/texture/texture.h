@@ -115,6 +115,9 @@ public:
     static bool CoarsenAfterShrinking();
     /// The pictures from files that are on the device now, each with the bytes that it holds there, the largest first.
     static std::vector<std::pair<std::string, std::size_t>> FilesOnDevice();
+    /// Makes each picture read in the background from now on take this much longer, as a slow disk or a busy machine
+    /// would: for a test of what must not depend on how soon the reads come back. Zero, as in the game, adds nothing.
+    static void SlowBackgroundReadsBy(std::chrono::milliseconds delay);
 
     FilterMode filterMode = FilterMode::Bilinear;
     TextureWrapMode wrapMode = TextureWrapMode::Clamp;
