@@ -429,9 +429,12 @@ std::string GameDriver::Memory(bool pictures) {
     std::string printed =
         Format("memory: files {0:F1} MB, heap {1:F1} MB resident (in use {2:F1} MB, free {3:F1} MB, {4:F1} MB of "
                "it at the top), blocks of their own {5:F1} MB resident ({6:F1} MB of them the allocator's); "
-               "textures on the device {7:F1} MB\n",
+               "textures on the device {7:F1} MB{8}\n",
                files, heap, inUse, free, atTheTop, ownBlocks, allocatorsOwn,
-               static_cast<double>(GpuTexture::BytesHeld()) / kMegabyte);
+               static_cast<double>(GpuTexture::BytesHeld()) / kMegabyte,
+               Graphics::DeviceMayHoldPicturesThatWent() ? ", and it may still hold what it drew of destroyed "
+                                                           "pictures, until the next change of scenes at the latest"
+                                                         : "");
     if (pictures) {
         for (const auto& [file, bytes] : Texture::FilesOnDevice()) {
             printed += Format("  {0:F2} MB {1}\n", static_cast<double>(bytes) / kMegabyte, file);
