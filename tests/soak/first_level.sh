@@ -26,17 +26,7 @@ run 5
 tree BattleButton'
 # A keeper on the dragons map whose Lotus is ready in the hatchery, with two parents free to breed and food for her.
 write_keeper() {
-    cat > "$1" <<'JSON'
-{"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
- "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-             {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0}],
- "hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1},
- "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
- "legal_version": 0, "core_islands": [1, 2],
- "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-               {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-               {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}]}
-JSON
+    cp "$(dirname "${BASH_SOURCE[0]}")/../journeys/lotus_keeper.json" "$1"
 }
 # From the terms and the welcome news to the dragons map.
 keeper_first='wait Accept

@@ -18,14 +18,8 @@ constexpr const char* kLockedHome = "N004_(island:001,building:20) - Map/Buildin
 constexpr const char* kEmptyHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
 constexpr const char* kStay = "SystemDialog/Panel/ButtonRow/DialogButton1";
 
-/// A keeper of four dragons on the first two islands, with an empty nature habitat on the second and a Lotus, a
-/// nature dragon, ready in the hatchery.
-std::string ALotusKeeper(const InProcessJourney& journey) {
-    return journey.ALotusKeeper(InProcessJourney::kLotusKeepersHomes);
-}
-
 GameDriver& OnTheDragonsMap(InProcessJourney& journey) {
-    GameDriver& game = journey.Start("dragons", ALotusKeeper(journey));
+    GameDriver& game = journey.Start("dragons", journey.ALotusKeeper());
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);

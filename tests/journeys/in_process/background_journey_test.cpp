@@ -139,7 +139,7 @@ TEST_F(InProcessJourney, AfterALongAbsenceTheNewsOpenForAMessageThatCameMeanwhil
 // The hatching cinematic plays on the game's own time, which stands while the game is away: the player who leaves it
 // two seconds in finds no claim waiting half a minute later, and on coming back sees the rest of it before the claim.
 TEST_F(InProcessJourney, AHatchingLeftTwoSecondsInStandsWhileTheGameIsAwayAndGoesOnWhenItComesBack) {
-    GameDriver& game = Start("dragons", ALotusKeeper(kLotusKeepersHomes));
+    GameDriver& game = Start("dragons", ALotusKeeper());
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);

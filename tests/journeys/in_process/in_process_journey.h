@@ -138,32 +138,29 @@ public:
         return newPlayer.string();
     }
 
-    /// A keeper of four dragons on the first two islands whose Lotus, a nature dragon, is ready in the hatchery; the
-    /// map holds these buildings. A keeper further on has more dragons and more of the state, in place of the first
-    /// two islands alone.
-    std::string ALotusKeeper(const std::string& buildings, const std::string& moreDragons = "",
-                             const std::string& more = R"("core_islands": [1, 2])") const {
-        const fs::path keeper = _directory / "lotus_keeper.json";
-        std::ofstream(keeper)
-            << R"({"level": 16, "level_attempts": 1, "resources": {"c": 1200, "s": 3, "f": 120, "l": 5},
-            "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-                        {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0})"
-            << moreDragons << R"(],
-            "hatching": {"dragonHatchingId": 9, "hatchingFinishTimestamp": 1},
-            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true,
-            "sound_active": true, "legal_version": 0, )"
-            << more << R"(, "buildings": )" << buildings << "}";
-        return keeper.string();
+    /// A keeper of four dragons on the first two islands whose Lotus, a nature dragon, is ready in the hatchery, their
+    /// homes leaving an empty nature habitat on the second island (`kEmptyNatureHome`) for her: the keeper that the
+    /// disk scripts play. With other buildings on the map, more dragons after the four, and `more` of the state in
+    /// place of the first two islands alone, for a keeper further on.
+    std::string ALotusKeeper(const std::string& buildings = "", const std::string& moreDragons = "",
+                             const std::string& more = "") const {
+        std::string keeper = Read(LOTUS_KEEPER);
+        if (!buildings.empty()) {
+            const std::size_t homes = keeper.find(R"("buildings": )");
+            keeper.replace(homes, keeper.rfind('}') - homes, R"("buildings": )" + buildings);
+        }
+        keeper.insert(keeper.find(']', keeper.find(R"("dragons": [)")), moreDragons);
+        if (!more.empty()) {
+            const std::string islands = R"("core_islands": [1, 2])";
+            keeper.replace(keeper.find(islands), islands.size(), more);
+        }
+        const fs::path file = _directory / "lotus_keeper.json";
+        std::ofstream(file) << keeper;
+        return file.string();
     }
 
-    /// The homes of `ALotusKeeper`'s four dragons, with an empty nature habitat on the second island
-    /// (`kEmptyNatureHome`) for the Lotus.
-    static constexpr const char* kLotusKeepersHomes =
-        R"([{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-            {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 6, "building_id": 1},
-            {"node_id": 7, "building_id": 30}, {"node_id": 9, "building_id": 31, "dragon": 3}])";
     static constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
-    /// The water habitat that `kLotusKeepersHomes` leaves to build on the first island, for 3 stars, and the same node
+    /// The water habitat that `ALotusKeeper` leaves to build on the first island, for 3 stars, and the same node
     /// once it is built.
     static constexpr const char* kUnbuiltWaterHome = "N004_(island:001,building:20) - Map/Buildings/HabitatWater";
     static constexpr const char* kBuiltWaterHome = "N004_(island:001,building:21) - Map/Buildings/HabitatWater";

@@ -55,7 +55,7 @@ protected:
 /// the next start; also while the backend holds a packet unanswered, which the next save would wait for.
 TEST_P(AChangeKilledSecondsLater, IsThereAtTheNextStart) {
     const auto& [done, backend] = GetParam();
-    GameDriver& game = Start("dragons", ALotusKeeper(kLotusKeepersHomes));
+    GameDriver& game = Start("dragons", ALotusKeeper());
     game.Tap("Accept");
     game.Tap("NewsPopup(Clone)/Frame/Close");
     game.Run(1);

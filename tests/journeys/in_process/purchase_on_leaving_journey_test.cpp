@@ -33,7 +33,7 @@ class AHabitatBoughtJustBeforeLeaving : public InProcessJourney, public testing:
 protected:
     /// `ALotusKeeper` with 30 stars, so that a purchase paid twice would show.
     std::string AKeeperWithStars() const {
-        const std::string keeper = ALotusKeeper(kLotusKeepersHomes);
+        const std::string keeper = ALotusKeeper();
         std::string state = Read(keeper);
         state.replace(state.find(R"("s": 3,)"), 7, R"("s": 30,)");
         std::ofstream(keeper) << state;
