@@ -27,7 +27,6 @@
 #include <fstream>
 #include <functional>
 #include <limits>
-#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -38,6 +37,11 @@ namespace {
 
 using Testing::InProcessJourney;
 using Testing::ShapeName;
+
+bool CutscenePlaying() {
+    const Ref<TimelineController> player = CutsceneStage::Player();
+    return player && player->CutscenePlaying;
+}
 
 /// How far apart Orin and Mira stand on the screen, in pixels.
 float CastApart() {
@@ -191,15 +195,11 @@ TEST_P(StoryCutsceneEndAcrossJourney, StaysWhereEachIslandStandsWholeAndElseGlid
     const CutsceneEnd end = GetParam();
     const std::string at = std::string(" after ") + end.name + " at " + ShapeName(end.screen);
     GameDriver& game = OpenTheMissionsStep(end.screen, end.mission, end.step);
-    const auto playing = [] {
-        const Ref<TimelineController> player = CutsceneStage::Player();
-        return player && player->CutscenePlaying;
-    };
-    ASSERT_TRUE(game.RunUntil(playing)) << at;
+    ASSERT_TRUE(game.RunUntil(CutscenePlaying)) << at;
     // Each line tapped away as it holds, to the cutscene's end.
-    while (playing()) {
-        ASSERT_TRUE(game.RunUntil([&] { return !playing() || GameDriver::CutsceneHoldsForATap(); })) << at;
-        if (playing()) {
+    while (CutscenePlaying()) {
+        ASSERT_TRUE(game.RunUntil([&] { return !CutscenePlaying() || GameDriver::CutsceneHoldsForATap(); })) << at;
+        if (CutscenePlaying()) {
             game.Tap(Vector2{end.screen.x / 2, 10});
             game.RunFrame();
         }
@@ -236,32 +236,42 @@ INSTANTIATE_TEST_SUITE_P(Ends, StoryCutsceneEndAcrossJourney,
 
 namespace {
 
-/// Where the top of an island's rock, its grass within its rim, and what stands on it lie on the screen together.
-Rect GrassAndWhatStandsOn(const Ref<VelderEntity>& island) {
-    const Ref<Camera> camera = Camera::Main();
-    std::optional<Rect> shown;
-    const auto take = [&](const Rect& area) { shown = shown ? shown->Union(area) : area; };
+/// The corners of the top of each of an island's rock meshes, its grass within its rim, in the world; the parts that
+/// draw no such mesh, what stands on the grass, go to `others`.
+std::vector<Vector3> GrassCorners(const Ref<VelderEntity>& island, std::vector<Ref<Renderer>>* others = nullptr) {
+    std::vector<Vector3> corners;
     for (const Ref<Renderer>& part : island->GetComponentsInChildren<Renderer>()) {
         const Ref<MeshFilter> filter = part.Is<MeshRenderer>() ? part->GetComponent<MeshFilter>() : nullptr;
         if (!filter || !filter->mesh) {
-            Testing::Extent extent;
-            extent.Add(part->WorldBounds());
-            take(extent.Area());
+            if (others) {
+                others->push_back(part);
+            }
             continue;
         }
-        const std::vector<Vector3>& corners = filter->mesh->Vertices();
         float top = std::numeric_limits<float>::lowest();
-        for (const Vector3& corner : corners) {
+        for (const Vector3& corner : filter->mesh->Vertices()) {
             top = std::max(top, corner.y);
         }
-        for (const Vector3& corner : corners) {
+        for (const Vector3& corner : filter->mesh->Vertices()) {
             if (corner.y > top - 0.01f) {
-                const Vector2 at = camera->WorldToScreenPoint(part->GetTransform()->TransformPoint(corner)).XY();
-                take(Rect::MinMax(at, at));
+                corners.push_back(part->GetTransform()->TransformPoint(corner));
             }
         }
     }
-    return shown.value_or(Rect{});
+    return corners;
+}
+
+/// Where the top of an island's rock, its grass within its rim, and what stands on it lie on the screen together.
+Rect GrassAndWhatStandsOn(const Ref<VelderEntity>& island) {
+    Testing::Extent extent;
+    std::vector<Ref<Renderer>> standing;
+    for (const Vector3& corner : GrassCorners(island, &standing)) {
+        extent.Add(corner);
+    }
+    for (const Ref<Renderer>& part : standing) {
+        extent.Add(part->WorldBounds());
+    }
+    return extent.Area();
 }
 
 struct LineAtAnIslandsSide {
@@ -402,20 +412,8 @@ private:
 /// The top of an island's rock, its grass within its rim, as it lies on the screen: its points' hull.
 std::vector<Vector2> GrassOutline(const Ref<VelderEntity>& island) {
     std::vector<Vector2> points;
-    for (const Ref<Renderer>& part : island->GetComponentsInChildren<Renderer>()) {
-        const Ref<MeshFilter> filter = part.Is<MeshRenderer>() ? part->GetComponent<MeshFilter>() : nullptr;
-        if (!filter || !filter->mesh) {
-            continue;
-        }
-        float top = std::numeric_limits<float>::lowest();
-        for (const Vector3& corner : filter->mesh->Vertices()) {
-            top = std::max(top, corner.y);
-        }
-        for (const Vector3& corner : filter->mesh->Vertices()) {
-            if (corner.y > top - 0.01f) {
-                points.push_back(Camera::Main()->WorldToScreenPoint(part->GetTransform()->TransformPoint(corner)).XY());
-            }
-        }
+    for (const Vector3& corner : GrassCorners(island)) {
+        points.push_back(Camera::Main()->WorldToScreenPoint(corner).XY());
     }
     return IslandOutline::Hull(std::move(points));
 }
@@ -443,15 +441,11 @@ TEST_P(CutsceneBuildingInSightJourney, ShowsTheBuildingClearOfTheDialogueAndTheI
     const LineAtAnIslandsSide line = sight.at;
     const Vector2 shape = line.screen;
     GameDriver& game = OpenTheMissionsStep(shape, line.mission, line.step);
-    const auto playing = [] {
-        const Ref<TimelineController> player = CutsceneStage::Player();
-        return player && player->CutscenePlaying;
-    };
-    ASSERT_TRUE(game.RunUntil(playing));
+    ASSERT_TRUE(game.RunUntil(CutscenePlaying));
     int lines = 0;
-    while (playing()) {
-        ASSERT_TRUE(game.RunUntil([&] { return !playing() || GameDriver::CutsceneHoldsForATap(); }));
-        if (!playing()) {
+    while (CutscenePlaying()) {
+        ASSERT_TRUE(game.RunUntil([&] { return !CutscenePlaying() || GameDriver::CutsceneHoldsForATap(); }));
+        if (!CutscenePlaying()) {
             break;
         }
         // The lines up to the first hold without the panel, such as the nest's naming of its new dragon.
