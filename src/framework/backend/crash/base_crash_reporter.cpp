@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <charconv>
 #include <ctime>
+#include <utility>
 
 using namespace Velder;
 using namespace Tessaro::Attributes;
@@ -171,17 +172,35 @@ void BaseCrashReporter::ReportException(const std::string& message, const std::s
                                            {"stacktrace", stack},
                                            {"loadedlevel", SceneManager::ActiveScene().name},
                                            {"handled", handled}}));
-        try {
-            _exceptionStorage->Save(uuid, log);
-        } catch (const std::exception&) {
-            // A full disk loses the report, not the game.
-        }
+        // A full disk loses the report, not the game.
+        Store(*_exceptionStorage, uuid, log);
     }
     _uniqueExceptions.insert(unique);
     if (TrackEvent) {
         const auto details = AttrDic::Of({{"uuid", uuid}, {"message", message}, {"type", handled ? 1 : 0}});
         TrackEvent("errors.velder_exception", AttrDic::Of({{"error", AttrDic::Of({{"velder_exception", details}})}}),
                    {});
+    }
+}
+
+bool BaseCrashReporter::Store(FileAttrStorage& storage, const std::string& key, const Ref<AttrDic>& log) {
+    try {
+        storage.Save(key, log);
+        _storing = true;
+        return true;
+    } catch (const std::exception& problem) {
+        // A warning, since an error would itself become a report that cannot be stored; and once until a report is
+        // stored again, since every error logged meanwhile fails the same way.
+        if (std::exchange(_storing, false)) {
+            std::string reason = problem.what();
+            if (!reason.ends_with('.')) {
+                reason += '.';
+            }
+            Debug::LogWarning(Format("Error reports could not be stored on this device. {0} Until one can be written, "
+                                     "the game's errors are not kept to be sent.",
+                                     reason));
+        }
+        return false;
     }
 }
 
@@ -371,9 +390,7 @@ void BaseCrashReporter::Announce(const Ref<Report>& report, Callback<> done) {
                         crash->SetValue("crash_build_id", report->CrashVersion());
                     }
                     log->Set("crash", crash);
-                    try {
-                        _crashStorage->Save(report->Uuid, log);
-                    } catch (const std::exception&) {
+                    if (!Store(*_crashStorage, report->Uuid, log)) {
                         // With nothing stored to upload, the crash's own files stay for the next start to announce.
                         done();
                         return;

@@ -142,6 +142,9 @@ private:
     void OnLogMessage(const std::string& message, const std::string& stack, Velder::LogType type);
     void ReportException(const std::string& message, const std::string& stack, bool handled);
     Velder::Ref<Attributes::AttrDic> Header();
+    /// Saves a report; a failure, such as a full disk, is told once in the log and loses only the report.
+    bool Store(Attributes::FileAttrStorage& storage, const std::string& key,
+               const Velder::Ref<Attributes::AttrDic>& log);
     void SendStoredExceptions();
     ReportSendType SendTypeOf(const std::string& key) const;
     void RunCrashPass(ReportSendType type, Velder::Callback<> callback);
@@ -172,6 +175,8 @@ private:
     bool _running = false;
     Velder::Weak<AppEvents::IAppEvents> _appEvents;
     std::uint64_t _storedUserId = 0;
+    /// False once a report could not be stored, until one is again.
+    bool _storing = true;
 };
 
 /// Stands in when crash reporting is switched off.

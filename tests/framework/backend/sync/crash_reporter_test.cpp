@@ -3,6 +3,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/files.h"
 #include "engine/core/preferences.h"
+#include "engine/core/text/strings.h"
 #include "framework/backend/crash/breadcrumbs/breadcrumb_manager.h"
 #include "framework/backend/crash/device_crash_reporter.h"
 #include "framework/backend/http/http_request.h"
@@ -11,15 +12,18 @@
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/json/json_attr_parser.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <gmock/gmock.h>
 
 using namespace Velder;
 using namespace Tessaro;
 using namespace Tessaro::Crash;
+using testing::AllOf;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::SizeIs;
+using testing::StartsWith;
 
 namespace {
 
@@ -114,6 +118,49 @@ TEST_F(CrashReporterTest, ALoggedErrorIsStoredOnceAndSentInABatchThatEmptiesTheS
     EXPECT_EQ(exception->GetValue("log")->ToString(), "the dragon fell");
     EXPECT_TRUE(exception->GetValue("handled")->ToBool());
     EXPECT_FALSE(reporter->HasExceptionLogs());
+}
+
+/// The warnings that the logging prints, to the player's terminal and the test tool's output, that begin so.
+std::vector<std::string> PrintedWarnings(const std::string& printed, const std::string& start) {
+    std::vector<std::string> lines;
+    for (const std::string& line : Strings::Split(printed, '\n', true)) {
+        if (line.starts_with("[Warning] " + start)) {
+            lines.push_back(line);
+        }
+    }
+    return lines;
+}
+
+// On a full disk an error's report is lost, and the game goes on; the log says so once, with why, until a report can
+// be stored again.
+TEST_F(CrashReporterTest, OnAFullDiskTheLogSaysOnceWhyErrorReportsAreNotStoredUntilOneIs) {
+    StartReporter();
+    const auto fullDisk = [](const std::string& path, Files::WriteStage) {
+        return path.find("/logs/") != std::string::npos ? ENOSPC : 0;
+    };
+    for (const char* error : {"the dragon fell", "the egg cracked", "the bridge broke", "the lamp went out"}) {
+        ExpectLoggedError(error);
+    }
+    testing::internal::CaptureStderr();
+    Files::ObserveWrites(fullDisk);
+    Debug::LogError("the dragon fell");
+    Debug::LogError("the egg cracked");
+    Files::ObserveWrites(nullptr);
+    const std::string full = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(StoredExceptions(), 0u);
+    EXPECT_THAT(PrintedWarnings(full, "Error reports"),
+                ElementsAre(AllOf(
+                    StartsWith("[Warning] Error reports could not be stored on this device. Cannot write "),
+                    HasSubstr("/logs/exceptions/"), HasSubstr(": No space left on device. Until one can be written"))));
+
+    testing::internal::CaptureStderr();
+    Debug::LogError("the bridge broke");
+    Files::ObserveWrites(fullDisk);
+    Debug::LogError("the lamp went out");
+    Files::ObserveWrites(nullptr);
+    const std::string fullAgain = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(StoredExceptions(), 1u);
+    EXPECT_THAT(PrintedWarnings(fullAgain, "Error reports"), SizeIs(1)) << "told again after a report was stored";
 }
 
 TEST_F(CrashReporterTest, ACrashLeftByAnEarlierRunIsAnnouncedThenUploadedAndItsFilesDeleted) {
