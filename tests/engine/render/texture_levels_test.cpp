@@ -59,6 +59,24 @@ protected:
 
     static bool IsOnDevice(const Ref<Sprite>& sprite) { return sprite->GetTexture()->LevelsOnDevice() > 0; }
 
+    /// Loads a scene of nothing but the camera that it brings, and runs the frame in which it wakes.
+    void ChangeScenes(const std::string& scene) {
+        WriteAsset("scenes/" + scene + ".yaml", "children: ~");
+        SceneManager::LoadScene(scene);
+        RunFrames(1);
+        AddCamera();
+    }
+
+    /// A camera over the others that covers the screen and draws nothing itself, as a loading screen's stands over a
+    /// scene that wakes beneath it.
+    Ref<Camera> AddCover() {
+        const Ref<Camera> cover = AddCamera();
+        cover->depth = 1;
+        cover->cullingMask = LayerMask();
+        cover->coversScreen = true;
+        return cover;
+    }
+
     /// The sprites of three pictures of their own, shown as `ShowStripes` shows them.
     std::vector<Ref<Sprite>> ThreeStripes() {
         std::vector<Ref<Sprite>> sprites;
@@ -207,8 +225,6 @@ TEST_F(TextureLevelsTest, BehindACoverAPictureThatTheCoveredDrawsShrinkGainsItsS
 }
 
 TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseStayOnTheDevice) {
-    WriteAsset("scenes/Loading.yaml", "children: ~");
-    WriteAsset("scenes/Next.yaml", "children: ~");
     const std::vector<Ref<Sprite>> sprites = ThreeStripes();
     const auto onDevice = [&](int index) { return IsOnDevice(sprites[index]); };
     const auto show = [&](int index) { return Show(sprites[index]); };
@@ -218,16 +234,12 @@ TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseSt
 
     // On the way to the next scene a loading scene shows the second picture; the next scene enables a sprite of the
     // third as it wakes, before it is drawn. Each brings its camera.
-    SceneManager::LoadScene("Loading");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Loading");
     show(1);
     Capture();
     RunFrames(1);
     Capture();
-    SceneManager::LoadScene("Next");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Next");
     const Ref<SpriteRenderer> third = show(2);
     EXPECT_TRUE(onDevice(0));
     Capture();
@@ -246,7 +258,6 @@ TEST_F(TextureLevelsTest, AfterAChangeOfScenesOnlyThePicturesThatTheNewOnesUseSt
 }
 
 TEST_F(TextureLevelsTest, WhatAStretchOverTheSceneShowedLeavesTheDeviceWhenItEndsAndWhatTheSceneChangeKeptStays) {
-    WriteAsset("scenes/Map.yaml", "children: ~");
     const std::vector<Ref<Sprite>> sprites = ThreeStripes();
     const auto onDevice = [&](int index) { return IsOnDevice(sprites[index]); };
     const auto show = [&](int index) { return Show(sprites[index]); };
@@ -260,9 +271,7 @@ TEST_F(TextureLevelsTest, WhatAStretchOverTheSceneShowedLeavesTheDeviceWhenItEnd
     // The loading screen shows before the change and while the map wakes beneath it.
     show(0);
     drawFrames(2);
-    SceneManager::LoadScene("Map");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Map");
     const Ref<SpriteRenderer> loading = show(0);
     show(1);
     for (int frame = 0; frame < 2000 && (Texture::AreComingBack() || !onDevice(1)); ++frame) {
@@ -288,26 +297,17 @@ TEST_F(TextureLevelsTest, WhatAStretchOverTheSceneShowedLeavesTheDeviceWhenItEnd
 }
 
 TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDeviceBeforeAnyDrawAsksForIt) {
-    WriteAsset("scenes/Away.yaml", "children: ~");
-    WriteAsset("scenes/Back.yaml", "children: ~");
     const Ref<Sprite> sprite = ShowStripes(400)->GetSprite();
     Capture();
     RunFrames(1);
-    SceneManager::LoadScene("Away");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Away");
     Capture();
     ASSERT_EQ(sprite->GetTexture()->LevelsOnDevice(), 0);
     EXPECT_FALSE(Texture::AreComingBack());
 
     // The next scene shows it again as it wakes, beneath a camera that covers the screen and draws nothing itself.
-    SceneManager::LoadScene("Back");
-    RunFrames(1);
-    AddCamera();
-    const Ref<Camera> cover = AddCamera();
-    cover->depth = 1;
-    cover->cullingMask = LayerMask();
-    cover->coversScreen = true;
+    ChangeScenes("Back");
+    const Ref<Camera> cover = AddCover();
     const Ref<SpriteRenderer> again = Show(sprite);
     again->GetTransform()->SetLocalScale(Vector3::One * 0.5f);
     EXPECT_TRUE(Texture::AreComingBack());
@@ -326,26 +326,17 @@ TEST_F(TextureLevelsTest, APictureShownAgainAfterAChangeOfScenesComesBackToTheDe
 // change of scenes are read, the frame that lets go of the old scene's has them all on the device, where a player's
 // frames go on without them and take each once it is read, a few within each frame's budget.
 TEST_F(TextureLevelsTest, OnASteppedClockThePicturesShownAgainAfterAChangeOfScenesAreBackInItsFrameHoweverSlowlyRead) {
-    WriteAsset("scenes/Away.yaml", "children: ~");
-    WriteAsset("scenes/Back.yaml", "children: ~");
     const std::vector<Ref<Sprite>> sprites = ThreeStripes();
     Capture();
     RunFrames(1);
-    SceneManager::LoadScene("Away");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Away");
     Capture();
     ASSERT_FALSE(std::ranges::any_of(sprites, &IsOnDevice));
 
     Texture::SlowBackgroundReadsBy(std::chrono::milliseconds(200));
-    SceneManager::LoadScene("Back");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Back");
     // Behind a loading screen, so that no draw asks for them.
-    const Ref<Camera> cover = AddCamera();
-    cover->depth = 1;
-    cover->cullingMask = LayerMask();
-    cover->coversScreen = true;
+    AddCover();
     for (const Ref<Sprite>& sprite : sprites) {
         Show(sprite);
     }
@@ -359,10 +350,7 @@ TEST_F(TextureLevelsTest, OnASteppedClockThePicturesShownAgainAfterAChangeOfScen
 // Asked, the covered cameras have it read behind the screen from the level that their draws show, so that the first
 // frame that draws them finds it on the device rather than waiting for it to be read.
 TEST_F(TextureLevelsTest, APictureThatOnlyCoveredCamerasShowIsReadBehindTheCoverWhenAsked) {
-    const Ref<Camera> cover = AddCamera();
-    cover->depth = 1;
-    cover->cullingMask = LayerMask();
-    cover->coversScreen = true;
+    const Ref<Camera> cover = AddCover();
     const Ref<SpriteRenderer> stripes = ShowStripes(400);
     Capture();
     ASSERT_FALSE(IsOnDevice(stripes->GetSprite())) << "the cover's frames do not read it";
@@ -414,7 +402,6 @@ TEST_F(TextureLevelsTest, UnderACoverOverEveryCameraWhatShowsOnceItGoesIsReadBeh
 // A picture destroyed while the device may still hold what it drew of it, rather than let go of, is given up at the
 // next change of scenes even where that change lets go of nothing else, and not in the still frames before it.
 TEST_F(TextureLevelsTest, APictureDestroyedRatherThanLetGoOfLeavesTheDevicesMemoryAtTheNextChangeOfScenes) {
-    WriteAsset("scenes/Away.yaml", "children: ~");
     OffscreenContext::Ensure();
     // Frames drawn into a target of their own, as a window's are: a capture's target is itself a picture that goes.
     const Ref<RenderTexture> frame = Make<RenderTexture>(Screen::Width(), Screen::Height());
@@ -433,9 +420,7 @@ TEST_F(TextureLevelsTest, APictureDestroyedRatherThanLetGoOfLeavesTheDevicesMemo
     ASSERT_FALSE(gone) << "destroyed";
     EXPECT_TRUE(Graphics::DeviceMayHoldPicturesThatWent()) << "still frames keep the hold";
 
-    SceneManager::LoadScene("Away");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Away");
     Graphics::DrawFrame(frame);
     EXPECT_FALSE(Graphics::DeviceMayHoldPicturesThatWent());
 }
@@ -450,7 +435,6 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
 #if __has_feature(thread_sanitizer)
     GTEST_SKIP() << "the thread sanitizer's allocator keeps its own heap, which the GNU allocator cannot give back";
 #endif
-    WriteAsset("scenes/Away.yaml", "children: ~");
     ShowStripes(400);
     Capture();
     RunFrames(1);
@@ -477,9 +461,7 @@ TEST_F(TextureLevelsTest, OnceAChangeOfScenesHasSettledTheFreePagesAmongTheHeaps
     };
     const long before = residentMegabytes();
 
-    SceneManager::LoadScene("Away");
-    RunFrames(1);
-    AddCamera();
+    ChangeScenes("Away");
     // The change has settled once no picture is still on its way; on a busy machine that can take many frames and
     // seconds, and nothing but the settling gives those pages back.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
