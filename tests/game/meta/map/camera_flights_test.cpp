@@ -955,6 +955,44 @@ TEST_F(MapFlightsTest, AFarIsletFadesOutWhereAButtonComesOverItAndInWhereItGoes)
     EXPECT_NEAR(sprite->color.a, 0.75f, 1e-4f) << "the button has gone";
 }
 
+// A pan that takes a far islet to the screen's edge leaves it as it stands while the view moves, cut at the edge as
+// the islands are, and it fades out only where the view comes to rest with it cut; panned back whole into view, it
+// fades in once the view stands still again. It had faded out and in during every pan across it.
+TEST_F(MapFlightsTest, AFarIsletKeepsAsItIsWhileThePanMovesAndFadesWhereTheViewComesToRest) {
+    Screen::SetResolution(3840, 1080);
+    OpenWithEggsReady();
+    RunSeconds(1);
+    const Ref<VelderEntity> islet = VelderEntity::Find("FarIslandLeft");
+    ASSERT_TRUE(islet);
+    const Ref<SpriteRenderer> sprite = islet->GetComponent<SpriteRenderer>();
+    ASSERT_NEAR(sprite->color.a, 0.75f, 1e-4f) << "it shows, whole and clear";
+    const Ref<Transform> eye = Camera::Main()->GetTransform();
+    const Vector3 start = eye->Position();
+    const auto cut = [&] {
+        Testing::Extent extent;
+        extent.AddDrawn(islet);
+        return extent.Area().x < 0;
+    };
+    // Across to the right, a world unit a frame, until the islet stands cut at the left edge.
+    int frames = 0;
+    for (; frames < 120 && !cut(); ++frames) {
+        eye->SetPosition(start + eye->Right() * static_cast<float>(frames + 1));
+        RunFrames(1);
+        ASSERT_NEAR(sprite->color.a, 0.75f, 1e-4f) << "faded while the view moved, " << frames + 1 << " frames on";
+    }
+    ASSERT_TRUE(cut()) << "the pan took it to the edge";
+    RunSeconds(0.5f);
+    EXPECT_EQ(sprite->color.a, 0) << "the view rests with it cut at the edge";
+
+    for (int back = frames - 1; back >= 0; --back) {
+        eye->SetPosition(start + eye->Right() * static_cast<float>(back));
+        RunFrames(1);
+        ASSERT_EQ(sprite->color.a, 0) << "came in while the view moved, " << back << " units from the start";
+    }
+    RunSeconds(0.5f);
+    EXPECT_NEAR(sprite->color.a, 0.75f, 1e-4f) << "the view rests with it whole and clear";
+}
+
 INSTANTIATE_TEST_SUITE_P(Shapes, FarIsletsTest,
                          testing::Values(Shape{1280, 720}, Shape{2560, 1080}, Shape{2880, 1080}, Shape{3000, 1080},
                                          Shape{3200, 1080}, Shape{3440, 1080}, Shape{3440, 1440}, Shape{3600, 1080},

@@ -11,6 +11,7 @@
 #include "game/meta/hud/hud_tile_map.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 using namespace Velder;
@@ -19,6 +20,8 @@ namespace {
 
 /// A fade in or out takes this long.
 constexpr float kFadeSeconds = 0.3f;
+/// A view that moves less than this in a frame, in world units, stands still: a pan's glide dies away slowly.
+constexpr float kStillDistance = 1e-3f;
 
 } // namespace
 
@@ -69,11 +72,18 @@ void FarIslet::LateUpdate() {
     // Asked again only once the view or the screen has changed, or the HUD's buttons have come or gone, and once
     // more the frame after: the HUD lays its buttons out for a new shape of screen after this has asked, and a window
     // widened to 21:9 had left the left islet behind the missions button, judged clear of where it stood before.
+    // While the view moves over the same screen, as a pan or a flight takes it, it is asked nothing: the islands go
+    // past the screen's edges as it moves, and an islet that faded out and in beside them drew the eye to the sky at
+    // every pan. It fades where the view comes to rest.
     if (const Ref<Camera> camera = Camera::Main()) {
         const Ref<HUDTileMap> hud = Hud();
         const View view{camera->GetTransform()->Position(), camera->orthographicSize, Screen::Size(),
                         Transform::StructureVersion(), hud ? hud->PartsShown() : 0};
-        if (view != _judgedFor || _judgeAgain) {
+        const bool moving =
+            view.screen == _lastFrame.screen && ((view.position - _lastFrame.position).Magnitude() > kStillDistance ||
+                                                 std::abs(view.size - _lastFrame.size) > kStillDistance);
+        _lastFrame = view;
+        if (!moving && (view != _judgedFor || _judgeAgain)) {
             _judgeAgain = view != _judgedFor;
             _judgedFor = view;
             _shown = StandsClear();

@@ -11,8 +11,8 @@ class SpriteRenderer;
 }
 
 /// An islet far off in the map's sky, drawn only where the view shows it whole and clear of the HUD: where it would
-/// stand cut at the screen's edge or behind the HUD's buttons or bar, on some shapes of screen or as the player pans,
-/// it fades out, and in again where it stands whole and clear.
+/// stand cut at the screen's edge or behind the HUD's buttons or bar, on some shapes of screen or where a pan leaves
+/// it, it fades out, and in again where it stands whole and clear. While the view moves it keeps as it is.
 class FarIslet final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<FarIslet>& type) {}
@@ -41,6 +41,7 @@ private:
     float _shownAlpha = 1;
     bool _shown = true;
     View _judgedFor;
+    View _lastFrame;
     /// The view changed in the last frame that judged.
     bool _judgeAgain = false;
 };
