@@ -136,6 +136,10 @@ constexpr std::array kSpeakerShares{1.0f, 0.9f, 0.8f, 0.7f, 0.6f, Character::kSh
 /// The text's margins in a lower frame: less room above the lines, and "Tap to continue" just below them.
 constexpr float kLowerFrameTop = 14;
 constexpr float kLowerFrameBottom = 38;
+/// The room kept beside the lines in a frame narrower than the lower ones, which stands where the room is narrow: in
+/// the column beside a board nine cells wide at 4:3 the authored room broke a line into six or seven lines of two or
+/// three words, where this one breaks it into a line fewer.
+constexpr float kNarrowerFrameSide = 20;
 /// How far the middle of the spike stands from the speaker at most, in spike lengths, so that it is seen to point at
 /// him.
 constexpr float kFarthestSpikeFromTheSpeaker = 2;
@@ -715,6 +719,10 @@ void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubbl
     }
 }
 
+float SpeechBubble::SideMargin(int shape) const {
+    return shape > kLowerFrames ? std::min(kNarrowerFrameSide, _textMargins.first.x) : _textMargins.first.x;
+}
+
 int SpeechBubble::TakeShape(int shape) {
     if (!frame) {
         return 0;
@@ -730,9 +738,10 @@ int SpeechBubble::TakeShape(int shape) {
         return MeasuredShape(0).lines;
     }
     const ShapeMeasure measure = MeasuredShape(shape);
+    const float side = SideMargin(shape);
     frame->SetSizeDelta(measure.size);
-    text->SetOffsetMin({_textMargins.first.x, kLowerFrameBottom});
-    text->SetOffsetMax({_textMargins.second.x, -kLowerFrameTop});
+    text->SetOffsetMin({side, kLowerFrameBottom});
+    text->SetOffsetMax({-side, -kLowerFrameTop});
     return measure.lines;
 }
 
@@ -759,7 +768,7 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
         const float width =
             lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
                   : _frameSize.x * (kWidestTallerFrame - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
-        const float across = width - _textMargins.first.x + _textMargins.second.x;
+        const float across = width - 2 * SideMargin(shape);
         const TextLayout laidOut = LaidOutIn(across);
         const float needed = std::ceil(laidOut.Size().y) + kLowerFrameTop + kLowerFrameBottom;
         measure = {{width, lower ? std::min(_frameSize.y, needed) : needed},

@@ -162,6 +162,8 @@ private:
     /// Gives the frame its authored size and text margins for shape 0, else a lower and wider frame, or a narrower
     /// one, just high enough for the line; tells how many lines the line runs to in it.
     int TakeShape(int shape);
+    /// The room beside the lines in a shape of the frame, on each side.
+    float SideMargin(int shape) const;
     /// The size of the frame in a shape and how many lines the line runs to in it.
     struct ShapeMeasure {
         Velder::Vector2 size;

@@ -789,8 +789,8 @@ TEST_F(MentorTest, WhereTheBubbleHasNoRoomAboveTheSpeakerHeStandsShorterUntilItH
 // Where the bubble stands clear in a shape whose line ends a line on a small word or leaves its last word alone, and
 // another shape at the same place reads without that, as near the speaker and as clear, it takes that one: the crates'
 // lesson, five lines in the authored frame two of which end on "su" and "una", reads in three lines in a lower frame
-// that keeps the authored one's corner. Where every other shape would cover what is marked around it, the bubble keeps
-// its own shape and place, flaws and all, and covers nothing.
+// that keeps the authored one's corner. Where every shape that does not fit in the authored frame's room would cover
+// what is marked around it, the bubble keeps to that room, reading no worse, and covers nothing.
 TEST_F(MentorTest, TheBubbleTakesTheShapeInWhichItsLineReadsBetterOnlyWhereThatStandsAsClear) {
     Screen::SetResolution(1280, 720);
     const std::string crates =
@@ -843,8 +843,11 @@ TEST_F(MentorTest, TheBubbleTakesTheShapeInWhichItsLineReadsBetterOnlyWhereThatS
         EXPECT_FALSE(kept.Overlaps(OnScreen(marks->GetTransform()->Find(mark)->Entity())))
             << "the bubble covers the mark " << mark;
     }
-    EXPECT_EQ(kept, authored) << "it keeps its shape and place";
-    EXPECT_EQ(label->Layout().Flaws(), inTheAuthoredFrame.Flaws());
+    // A narrower frame, whose lines keep nearer its sides, may read better within the authored one's room.
+    const Rect room = Rect::MinMax(authored.Min() - Vector2{0.5f, 0.5f}, authored.Max() + Vector2{0.5f, 0.5f});
+    EXPECT_TRUE(room.Holds(kept)) << "it keeps to its own room: " << kept.x << ", " << kept.y << " " << kept.width
+                                  << "x" << kept.height;
+    EXPECT_LE(label->Layout().Flaws(), inTheAuthoredFrame.Flaws());
     ActionSay::bubble->OnClick();
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
