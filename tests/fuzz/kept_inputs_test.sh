@@ -1,0 +1,36 @@
+#!/bin/bash
+# What a fuzzing run could not keep is told, as a full disk leaves it: kept inputs cut short, and a finding that the
+# fuzzer says it wrote though its file is empty; what was kept whole passes.
+set -u
+. "$(dirname "${BASH_SOURCE[0]}")/kept_inputs.sh"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+check() {
+    if eval "$1"; then echo "ok: $2"; else echo "NO: $2"; failed=1; fi
+}
+named() {
+    printf '%s' "$1" > "$work/sha"
+    sha1sum < "$work/sha" | cut -c1-40
+}
+
+mkdir "$work/corpus" "$work/findings"
+printf 'kept' > "$work/corpus/$(named kept)"
+touch "$work/corpus/$(named "cut short")"
+finding="$work/findings/json-crash-$(named Zq)"
+printf 'INFO: Seed: 1\n==1== ERROR: libFuzzer: deadly signal\nTest unit written to %s\nBase64: WnE=\n' "$finding" \
+    > "$work/crash.log"
+touch "$finding"
+check_kept json "$work/crash.log" "$work/corpus" > "$work/told"
+status=$?
+check '[ $status -ne 0 ]' "a run that lost what it kept fails"
+check 'grep -qx "json: 1 of the inputs that it kept could not be written whole to $work/corpus ([0-9]* KB free there): they are removed; run it again once there is room" "$work/told"' \
+    "the inputs cut short are counted and removed: $(head -1 "$work/told")"
+check '[ -f "$work/corpus/$(named kept)" ] && [ "$(ls "$work/corpus" | wc -l)" = 1 ]' "and the whole one stays"
+check 'grep -qx "json: its finding could not be written whole to $finding ([0-9]* KB free there): its bytes in Base64 are WnE=" "$work/told"' \
+    "a finding that is not whole is told with its bytes: $(tail -1 "$work/told")"
+
+printf 'Zq' > "$finding"
+check 'check_kept json "$work/crash.log" "$work/corpus" > "$work/told" && [ ! -s "$work/told" ]' \
+    "what was kept whole is not told"
+exit $failed
