@@ -78,6 +78,8 @@ check 'grep -q "Label \"3\"" "$work/full.out"' "the game played on and won the n
 check '! grep "^\[\(Error\|Exception\)\]" "$work/full.out" | grep -v "could not be saved on this device. .*: No space left on device"' \
     "every error says that progress or settings could not be saved, and why"
 check 'digests "$work/full/data" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
+check 'grep -q "^\[Warning\] Error reports could not be stored on this device. Cannot write $work/full/data/logs/exceptions/.*: No space left on device. Until" "$work/full.out"' \
+    "the log says that error reports could not be stored, and why"
 "$playtest" --player "$work/player.json" --data-dir "$work/full/new" <<< "$first" > "$work/new.out" 2>&1
 check '[ "$(cat "$work/new.out")" = "playtest: Cannot write to $work/full/new: No space left on device. Free some space on its disk, or give another folder with --data-dir" ]' \
     "a first start, which could keep no identity, stops with one line: $(cat "$work/new.out")"
@@ -262,6 +264,8 @@ tree Toasts" played
     check 'only_unsaved "$live_out" "Read-only file system"' \
         "$game: every error says that progress or settings could not be saved, and why"
     check 'digests "$work/$game" | cmp -s - "$work/before"' "$game: no file changed, and no draft is left beside one"
+    check 'grep -q "^\[Warning\] Error reports could not be stored on this device. Cannot write .*: Read-only file system. Until" "$live_out"' \
+        "$game: the log says that error reports could not be stored, and why"
     "$playtest" --data-dir "$work/$game" <<< "$look" > "$work/room.out" 2>&1
     check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "$game: the next start, writable again, logs no error"
 done

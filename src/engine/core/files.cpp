@@ -92,8 +92,12 @@ std::optional<std::string> Read(const std::string& path) {
 }
 
 void WriteAtomically(const std::string& path, std::string_view bytes, Access access) {
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
+    // A folder that cannot be made, as on a read-only disk, is what the write failed on, not the draft missing from it.
+    const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    std::error_code unmade;
+    if (!folder.empty() && !std::filesystem::create_directories(folder, unmade) && unmade) {
+        throw IOException("Cannot write " + path + ": " + unmade.message());
+    }
 
     const std::string draft = path + ".tmp";
     unlink(draft.c_str());
