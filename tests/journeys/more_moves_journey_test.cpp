@@ -66,13 +66,13 @@ TEST_F(MoreMovesJourney, OutOfMovesThePlayerBuysFiveMoreForCoinsAndPlaysOn) {
 }
 
 // Out of moves, a double tap on the offer's close button loses the level and leaves its replay's start popup open:
-// that popup's close stands under where the offer's stood, and a second tap that reached it would take the player to
-// the map past it. A later tap on it goes to the map.
+// that popup's close stands a little above where the offer's stood, and a second tap that reached it would take the
+// player to the map past it. A later tap on it goes to the map.
 TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
     const std::string printed = Play(std::string(kToTheOffer) + "tree BuyMoreMovesPopup(Clone)/Frame/Close\n"
                                                                 "tap BuyMoreMovesPopup(Clone)/Frame/Close\n"
                                                                 "run 0.15\n"
-                                                                "tap 978 126\n"
+                                                                "tap 964 197\n"
                                                                 "run 1\n"
                                                                 "echo second\n"
                                                                 "tree LevelStartPopup/Frame/Close\n"
@@ -83,9 +83,9 @@ TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
     const std::size_t second = printed.find("second\n");
     const std::size_t map = printed.find("map\n");
     ASSERT_NE(map, std::string::npos) << printed;
-    EXPECT_NE(printed.find("Close [tap 978 128]"), std::string::npos) << "the offer's close: " << printed;
+    EXPECT_NE(printed.find("Close [tap 964 199]"), std::string::npos) << "the offer's close: " << printed;
     EXPECT_NE(printed.substr(second, map - second).find("Close [tap 966 134]"), std::string::npos)
-        << "the replay is still offered, its close under where the offer's was: " << printed;
+        << "the replay is still offered, its close above where the offer's was: " << printed;
 }
 
 // "Give up" stands in the offer's corner, clear of the play button of the replay's start popup that comes up in the
@@ -93,9 +93,9 @@ TEST_F(MoreMovesJourney, ADoubleTapOnTheOffersCloseLeavesTheReplayOffered) {
 // replay offered rather than starting the level again; a later tap on the play button starts it.
 TEST_F(MoreMovesJourney, ASlowDoubleTapOnGiveUpLeavesTheReplayOffered) {
     const std::string printed = Play(std::string(kToTheOffer) + "tree BuyMoreMovesPopup(Clone)/Frame/Content/Quit\n"
-                                                                "tap 408 570\n"
+                                                                "tap 417 623\n"
                                                                 "run 0.3\n"
-                                                                "tap 408 570\n"
+                                                                "tap 417 623\n"
                                                                 "run 1\n"
                                                                 "echo second\n"
                                                                 "tree LevelStartPopup/Play\n"
@@ -108,7 +108,7 @@ TEST_F(MoreMovesJourney, ASlowDoubleTapOnGiveUpLeavesTheReplayOffered) {
     const std::size_t second = printed.find("second\n");
     const std::size_t later = printed.find("later\n");
     ASSERT_NE(printed.find("level\n", later), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Quit [tap 408 570]"), std::string::npos) << "the spot is on Give up: " << printed;
+    EXPECT_NE(printed.find("Quit [tap 417 623]"), std::string::npos) << "the spot is on Give up: " << printed;
     const std::string afterSecond = printed.substr(second, later - second);
     EXPECT_NE(afterSecond.find("Play [tap 640 580]"), std::string::npos) << "and on Play: " << printed;
     EXPECT_EQ(afterSecond.find("PauseButton"), std::string::npos) << "no level started: " << printed;

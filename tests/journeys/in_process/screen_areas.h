@@ -5,6 +5,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "game/match3/board/slot.h"
@@ -72,6 +73,54 @@ inline std::pair<Velder::Vector2, Velder::Vector2> SpikeOnScreen(const Velder::R
         return Velder::RectTransformUtility::WorldToScreenPoint(camera, point);
     };
     return {at(10.f / 64, 6.f / 64), at(35.f / 64, 60.f / 64)};
+}
+
+/// Where a label's letters lie on the screen: its rectangle's height, and as wide as its lines about its middle.
+inline Velder::Rect LettersOnScreen(const Velder::Ref<Velder::VelderEntity>& text) {
+    const Velder::Rect area = OnScreen(text);
+    const float width = TextWidthOnScreen(text->GetComponent<Velder::Label>());
+    return {area.Center().x - width / 2, area.y, width, area.height};
+}
+
+/// Whether two areas share less than a row or a column of pixels.
+inline bool Apart(const Velder::Rect& one, const Velder::Rect& other) {
+    const Velder::Rect shared = one.Intersection(other);
+    return shared.width < 1 || shared.height < 1;
+}
+
+/// What the level's top bar tells of how the level stands, each with a name for a failure: the dragon's charge beside
+/// the board, its portrait and the count that tells whether a few more moves would fire it, and with `goals` the count
+/// of each goal still open. A window over the level that asks about these leaves them in sight.
+inline std::vector<std::pair<std::string, Velder::Rect>> LevelStandingOnScreen(bool goals) {
+    std::vector<std::pair<std::string, Velder::Rect>> areas;
+    for (const char* part :
+         {"UIAssistant/Top/Bar/DragonBooster/Portrait/Plate", "UIAssistant/Top/Bar/DragonBooster/Count"}) {
+        if (const Velder::Ref<Velder::VelderEntity> found = Only(part)) {
+            areas.emplace_back(part, part == std::string_view("UIAssistant/Top/Bar/DragonBooster/Count")
+                                         ? LettersOnScreen(found)
+                                         : OnScreen(found));
+        }
+    }
+    if (const Velder::Ref<Velder::VelderEntity> bar = Only("UIAssistant/Top/Bar/Goals"); bar && goals) {
+        for (const Velder::Ref<Velder::Label>& count : bar->GetComponentsInChildren<Velder::Label>()) {
+            if (count->IsActiveAndEnabled() && !count->Text().empty()) {
+                areas.emplace_back("the goal's count \"" + count->Text() + "\"", LettersOnScreen(count->Entity()));
+            }
+        }
+    }
+    return areas;
+}
+
+/// What a window over the screen draws that can cover what is behind it, each with a name for a failure: its frame's
+/// own picture, without its parts, and its ribbon and its close button as they are drawn.
+inline std::vector<std::pair<std::string, Velder::Rect>> WindowOnScreen(const std::string& window) {
+    std::vector<std::pair<std::string, Velder::Rect>> parts;
+    for (const std::string part : {"/Frame", "/Frame/Ribbon", "/Frame/Close"}) {
+        if (const Velder::Ref<Velder::VelderEntity> found = Only(window + part)) {
+            parts.emplace_back(window + part, part == "/Frame" ? OnScreen(found) : DrawnUiArea(found));
+        }
+    }
+    return parts;
 }
 
 /// A screen's shape as a test's name: its width and height.
