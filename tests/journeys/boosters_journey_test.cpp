@@ -34,7 +34,7 @@ class BoostersJourney : public Journey {
 protected:
     std::string Options(const std::string& player = kPlayer) const { return StoryMapPlayer(player); }
 
-    /// At a screen size where the start popup's close button, at `startClose`, lies under the purchase popup's.
+    /// At a screen size where the start popup's close button, at `startClose`, lies near the purchase popup's.
     void ExpectADoubleTapOnThePurchasePopupsCloseToLeaveTheStartPopupOpen(const std::string& size,
                                                                           const std::string& startClose) {
         std::string player = kPlayer;
@@ -254,7 +254,8 @@ TEST_F(BoostersJourney, ATapOnTheStartPopupsCloseAsSoonAsItOpensTakesThePlayerBa
 }
 
 // A double tap on the purchase popup's close button closes that popup alone: upright and on a tablet the start
-// popup's own close button stands under it, and a second tap that reached it would take the player back to the map.
+// popup's own close button stands a little above it, and a second tap that reached it would take the player back to
+// the map.
 // A later tap on it closes the start popup.
 TEST_F(BoostersJourney, ADoubleTapOnThePurchasePopupsCloseLeavesTheStartPopupOpenUpright) {
     ExpectADoubleTapOnThePurchasePopupsCloseToLeaveTheStartPopupOpen("720x1280", "659 433");

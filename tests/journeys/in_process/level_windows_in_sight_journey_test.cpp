@@ -1,0 +1,82 @@
+#include "in_process_journey.h"
+#include "screen_areas.h"
+
+#include "engine/render/screen.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using Testing::InProcessJourney;
+namespace Screen = Velder::Screen;
+
+/// The shapes on which a window over a level stands otherwise: wide, 4:3, between 4:3 and square, where a window is
+/// largest against the width, square, upright tablets and phones.
+const std::vector<std::pair<int, int>> kShapes{{1280, 720}, {2560, 1080}, {1024, 768}, {2048, 1536}, {1100, 900},
+                                               {1000, 900}, {900, 900},   {900, 960},  {900, 1100},  {1536, 2048},
+                                               {768, 1024}, {1200, 1920}, {720, 1280}, {1080, 2340}};
+
+/// On every shape the window leaves the dragon's charge in sight and stands whole on the screen.
+void ExpectTheChargeInSightBeside(GameDriver& game, const std::string& window) {
+    for (const auto [width, height] : kShapes) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        const std::string shape = Testing::ShapeName(Screen::Size());
+        const auto charge = Testing::LevelStandingOnScreen(false);
+        ASSERT_EQ(charge.size(), 2U) << shape;
+        const auto parts = Testing::WindowOnScreen(window);
+        ASSERT_EQ(parts.size(), 3U) << window << " at " << shape;
+        for (const auto& [part, area] : parts) {
+            for (const auto& [seen, letters] : charge) {
+                EXPECT_TRUE(Testing::Apart(area, letters))
+                    << part << " at " << Testing::Describe(area) << " over " << seen << " at "
+                    << Testing::Describe(letters) << " at " << shape;
+            }
+            EXPECT_TRUE(Velder::Rect::MinMax({}, Screen::Size()).Holds(area))
+                << part << " at " << Testing::Describe(area) << " leaves the screen at " << shape;
+        }
+    }
+}
+
+} // namespace
+
+// After a move, the question whether to give up the level leaves the dragon's charge beside the board in sight with
+// its count, on every shape: between 4:3 and square, where the window is largest against the width, it keeps room for
+// the charge at its sides, and upright, where it takes nearly the whole width, it stands below it.
+TEST_F(InProcessJourney, ThePauseQuestionLeavesTheDragonsChargeInSightOnEveryShape) {
+    seed = 3;
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
+    for (const char* step :
+         {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
+          "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5"}) {
+        game.Execute(step);
+    }
+    game.Autoplay(4);
+    game.Run(3);
+    for (const char* step : {"tap PauseButton", "run 1", "tap DropDownPause/Panel/Quit", "run 2"}) {
+        game.Execute(step);
+    }
+    ASSERT_TRUE(Shows("PausePopup(Clone)/Frame/Content/Quit"));
+    ExpectTheChargeInSightBeside(game, "PausePopup(Clone)");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+// The hammer's offer, which its button opens when the player has none, leaves the dragon's charge in sight with its
+// count on every shape, as the pause question does.
+TEST_F(InProcessJourney, TheHammersOfferLeavesTheDragonsChargeInSightOnEveryShape) {
+    seed = 3;
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
+    for (const char* step :
+         {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
+          "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5",
+          "tap UIAssistant/Top/BoosterSide/BoosterPanel/Button_container", "run 2"}) {
+        game.Execute(step);
+    }
+    ASSERT_TRUE(Shows("BuyBoostersPopup(Clone)/Frame/Content/Buy"));
+    ExpectTheChargeInSightBeside(game, "BuyBoostersPopup(Clone)");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
