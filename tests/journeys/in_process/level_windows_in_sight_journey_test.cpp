@@ -16,22 +16,33 @@ namespace Screen = Velder::Screen;
 
 /// The shapes on which a window over a level stands otherwise: wide, 4:3, between 4:3 and square, where a window is
 /// largest against the width, square, upright tablets and phones.
-const std::vector<std::pair<int, int>> kShapes{{1280, 720}, {2560, 1080}, {1024, 768}, {2048, 1536}, {1100, 900},
-                                               {1000, 900}, {900, 900},   {900, 960},  {900, 1100},  {1536, 2048},
-                                               {768, 1024}, {1200, 1920}, {720, 1280}, {1080, 2340}};
+const std::vector<std::pair<int, int>> kShapes{{1680, 1050}, {1280, 720}, {2560, 1080}, {1024, 768}, {2048, 1536},
+                                               {1100, 900},  {1000, 900}, {900, 900},   {900, 960},  {900, 1100},
+                                               {1536, 2048}, {768, 1024}, {1200, 1920}, {720, 1280}, {1080, 2340}};
 
-/// On every shape the window leaves the dragon's charge in sight and stands whole on the screen.
-void ExpectTheChargeInSightBeside(GameDriver& game, const std::string& window) {
+/// Level 15 started past the mentor's line on its cookies, with a seed on which the automatic player runs out of moves.
+GameDriver& OnLevel15(GameDriver& game) {
+    for (const char* step :
+         {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
+          "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5"}) {
+        game.Execute(step);
+    }
+    return game;
+}
+
+/// On every shape the window leaves the dragon's charge in sight, and with `goals` the top bar's goal counts, and
+/// stands whole on the screen.
+void ExpectInSightBeside(GameDriver& game, const std::string& window, bool goals) {
     for (const auto [width, height] : kShapes) {
         Screen::SetResolution(width, height);
         game.Run(1);
         const std::string shape = Testing::ShapeName(Screen::Size());
-        const auto charge = Testing::LevelStandingOnScreen(false);
-        ASSERT_EQ(charge.size(), 2U) << shape;
+        const auto standing = Testing::LevelStandingOnScreen(goals);
+        ASSERT_EQ(standing.size(), goals ? 3U : 2U) << shape;
         const auto parts = Testing::WindowOnScreen(window);
         ASSERT_EQ(parts.size(), 3U) << window << " at " << shape;
         for (const auto& [part, area] : parts) {
-            for (const auto& [seen, letters] : charge) {
+            for (const auto& [seen, letters] : standing) {
                 EXPECT_TRUE(Testing::Apart(area, letters))
                     << part << " at " << Testing::Describe(area) << " over " << seen << " at "
                     << Testing::Describe(letters) << " at " << shape;
@@ -40,43 +51,47 @@ void ExpectTheChargeInSightBeside(GameDriver& game, const std::string& window) {
                 << part << " at " << Testing::Describe(area) << " leaves the screen at " << shape;
         }
     }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
 } // namespace
 
+// Out of moves, the offer of more leaves in sight how the level stands: the dragon's charge beside the board with its
+// count, which tells whether a few more moves would fire it, and the top bar's counts of the goals still open. Across
+// it stands low enough that its ribbon stays under the top bar; between 4:3 and square, where the window is largest
+// against the width, it keeps room for the charge at its sides; upright, where it takes nearly the whole width, it
+// stands below the charge.
+TEST_F(InProcessJourney, TheOfferOfMoreMovesLeavesTheDragonsChargeAndTheGoalsCountsInSightOnEveryShape) {
+    seed = 3;
+    GameDriver& game = OnLevel15(Start("narrative", PastTheTutorials(R"("level": 14,)")));
+    game.Autoplay(300);
+    ASSERT_TRUE(game.RunUntil([] { return Shows("BuyMoreMovesPopup"); }, 30));
+    ExpectInSightBeside(game, "BuyMoreMovesPopup(Clone)", true);
+}
+
 // After a move, the question whether to give up the level leaves the dragon's charge beside the board in sight with
-// its count, on every shape: between 4:3 and square, where the window is largest against the width, it keeps room for
-// the charge at its sides, and upright, where it takes nearly the whole width, it stands below it.
+// its count, on every shape: from a little squarer than 4:3 on, where the window stands in front of the charge's
+// side, and upright, where it takes nearly the whole width, it stands lower, below it.
 TEST_F(InProcessJourney, ThePauseQuestionLeavesTheDragonsChargeInSightOnEveryShape) {
     seed = 3;
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
-    for (const char* step :
-         {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
-          "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5"}) {
-        game.Execute(step);
-    }
+    GameDriver& game = OnLevel15(Start("narrative", PastTheTutorials(R"("level": 14,)")));
     game.Autoplay(4);
     game.Run(3);
     for (const char* step : {"tap PauseButton", "run 1", "tap DropDownPause/Panel/Quit", "run 2"}) {
         game.Execute(step);
     }
     ASSERT_TRUE(Shows("PausePopup(Clone)/Frame/Content/Quit"));
-    ExpectTheChargeInSightBeside(game, "PausePopup(Clone)");
-    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    ExpectInSightBeside(game, "PausePopup(Clone)", false);
 }
 
 // The hammer's offer, which its button opens when the player has none, leaves the dragon's charge in sight with its
 // count on every shape, as the pause question does.
 TEST_F(InProcessJourney, TheHammersOfferLeavesTheDragonsChargeInSightOnEveryShape) {
     seed = 3;
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 14,)"));
-    for (const char* step :
-         {"wait Accept", "tap Accept", "wait BattleButton", "run 3", "tap BattleButton", "tap LevelStartPopup/Play",
-          "wait UIAssistant/Top/Bar/Moves", "wait SpeechBubble/Tap", "run 1", "tap SpeechBubble/Tap", "run 5",
-          "tap UIAssistant/Top/BoosterSide/BoosterPanel/Button_container", "run 2"}) {
+    GameDriver& game = OnLevel15(Start("narrative", PastTheTutorials(R"("level": 14,)")));
+    for (const char* step : {"tap UIAssistant/Top/BoosterSide/BoosterPanel/Button_container", "run 2"}) {
         game.Execute(step);
     }
     ASSERT_TRUE(Shows("BuyBoostersPopup(Clone)/Frame/Content/Buy"));
-    ExpectTheChargeInSightBeside(game, "BuyBoostersPopup(Clone)");
-    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+    ExpectInSightBeside(game, "BuyBoostersPopup(Clone)", false);
 }
