@@ -9,6 +9,7 @@
 #include "engine/render/texture/render_texture.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
+#include "engine/timeline/playable_director.h"
 #include "engine/ui/graphics/image.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
@@ -507,3 +508,66 @@ INSTANTIATE_TEST_SUITE_P(
         return std::regex_replace(std::string(sight.param.at.name), std::regex(" "), "_") + "_" +
                std::to_string(sight.param.at.step) + "_" + ShapeName(sight.param.at.screen);
     });
+
+namespace {
+
+class CampCutsceneJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
+
+} // namespace
+
+// The camp's cutscene shows what each line speaks of clear of the portraits, their name plates, the dialogue panel
+// and the letterbox's stripes, on every shape of screen: the camp's bush on the first two lines, the lamp and the
+// bench as they come in its place while the second line stands, and the lamp, the bench, the nest and the rock on the
+// last. At 16:9 Orin's waving hand had stood over the bush, and the idea's bulb over his head over the new lamp.
+TEST_P(CampCutsceneJourney, ShowsWhatEachLineSpeaksOfClearOfTheDialogue) {
+    const Vector2 shape = GetParam();
+    windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
+    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
+    game.Tap("Accept");
+    game.Wait("BattleButton");
+    game.Run(1);
+    game.Tap("WyrmhallButton");
+    game.Tap("Missions");
+    game.Tap("mission_button_1");
+    const auto playing = [] {
+        const Ref<TimelineController> player = CutsceneStage::Player();
+        return player && player->CutscenePlaying;
+    };
+    ASSERT_TRUE(game.RunUntil(playing));
+    const auto expectClear = [&](const std::vector<std::string>& names, const std::string& when) {
+        const RenderTexture picture(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        const DialogueCover cover(shape,
+                                  FindObjectOfType<BlackStripesController>()->DrawnMaskValue(picture) / 2 * shape.y);
+        for (const std::string& name : names) {
+            const Ref<VelderEntity> object = Testing::Only("Islands Matrix/island_01/" + name);
+            ASSERT_TRUE(object) << name << when;
+            const Rect shown = WorldScreenArea(object, true);
+            EXPECT_EQ(cover.Hidden(shown), 0) << name << " at " << Testing::Describe(shown) << when;
+        }
+    };
+    const std::vector<std::vector<std::string>> spokenOf{
+        {"i01_bush_01"}, {"i01_bush_01"}, {"i01_lamp", "i01_bench", "i01_nest_ruined", "i01_rock"}};
+    // While the second line stands, after its tap, the camp is cleared: the lamp and the bench have come by then.
+    constexpr double kCleared = 5.8;
+    for (int line = 0; line < std::ssize(spokenOf); ++line) {
+        ASSERT_TRUE(game.RunUntil(GameDriver::CutsceneHoldsForATap)) << "line " << line + 1;
+        const std::string when = " on line " + std::to_string(line + 1) + " at " + ShapeName(shape);
+        expectClear(spokenOf[line], when);
+        game.Tap(Vector2{shape.x / 2, 10});
+        if (line == 1) {
+            ASSERT_TRUE(game.RunUntil([] {
+                const Ref<PlayableDirector> director = FindObjectOfType<PlayableDirector>();
+                return director && director->Time() >= kCleared;
+            }));
+            expectClear({"i01_lamp", "i01_bench"}, " as the camp is cleared at " + ShapeName(shape));
+        }
+        game.RunFrame();
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, CampCutsceneJourney,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{2560, 1080}, Vector2{1024, 768},
+                                           Vector2{900, 900}, Vector2{720, 1280}, Vector2{1080, 2340},
+                                           Vector2{1536, 2048}),
+                         [](const ::testing::TestParamInfo<Vector2>& shape) { return ShapeName(shape.param); });

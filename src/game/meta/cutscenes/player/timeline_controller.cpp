@@ -41,6 +41,7 @@
 #include "game/meta/widgets/black_stripes_controller.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 using namespace Velder;
@@ -393,18 +394,27 @@ void TimelineController::RestoreMap() {
     const bool wouldComeNearer = Cameras()->StandsBack() < stoodBack - kNearer;
     const Ref<IslandController> builder = Islands();
     const std::vector<Bounds> islands = builder ? builder->DrawnIslands() : std::vector<Bounds>{};
+    // A flight of the cutscene may have taken the last view nearer or farther back than the size that the map shows
+    // the world at.
+    const Ref<BaseCameraController> camera = CurrentCamera();
+    const bool otherSize = camera && std::abs(camera->AccumZoom() - 1) > kNearer;
     if (Cameras()->FramesOtherwiseThanACutscenesEnd() || wouldComeNearer) {
         if (wouldComeNearer) {
             // From the very view that the last line showed, not from one that the map's nearer size has cut.
             Cameras()->HoldAt(last);
         }
         Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
-    } else if (Screen::Aspect() >= 1 && Cameras()->ShowsAnIslandCut(IslandRootsOf(builder))) {
+    } else if (Screen::Aspect() >= 1 && (otherSize || Cameras()->ShowsAnIslandCut(IslandRootsOf(builder)))) {
         // On the shape that it was composed for and wider, a last view that shows an island cut at an edge or under
         // the HUD glides to the view that a returning player opens on, the map's own taken along its row to that
         // island; one that shows them whole stays, as a phone held upright does, whose own view shows the next
-        // island's near end at the side. The pose stays in the player's state as the cutscene left it.
+        // island's near end at the side. So does one of another size, which at the map's size would show the islands
+        // beside it otherwise. The pose stays in the player's state as the cutscene left it.
         Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0);
+    } else if (otherSize) {
+        // Upright the last view stays where it looks and comes back to the map's size.
+        Cameras()->CreateTransitionToWorldObject(camera->GetTransform()->Position(), kBackToTheMapSeconds, 0, false,
+                                                 {});
     }
 }
 
