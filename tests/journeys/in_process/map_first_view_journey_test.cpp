@@ -1734,43 +1734,71 @@ TEST_P(DragonsMapUprightJourney, NarrowedAcrossTheButtonsUprightTurnTheIslandsMo
 }
 
 // A window 900 pixels high widened two pixels at a time from 490 to 580, from a little narrower than 9:16 to a little
-// squarer than 5:8, shows each island with its sign whole or wholly out of view at every step, where a view that
-// widened evenly from a phone's framing of two islands to the row's had shown Storm Heights cut at the left edge
-// between 9:16 and 3:5. The view turns from the pair to the row at one step, at 3:5, and moves no island by more than
-// a dozen pixels or so at any other.
+// squarer than 5:8, shows each island with its sign whole or wholly out of view wherever the view stands still, where
+// a view that widened evenly from a phone's framing of two islands to the row's had shown Storm Heights cut at the left
+// edge between 9:16 and 3:5. The view moves no island by more than a dozen pixels or so at any step but the one to 3:5,
+// where it turns from the pair to the row: there it glides, moving no island by more than 20 pixels in a frame, where
+// it had jumped some 200 pixels aside in one.
 TEST_P(DragonsMapUprightJourney, ResizedAcrossTheShapesFromThePairToTheRowShowsEveryIslandWholeOrAPanAway) {
     GameDriver& game = OnTheDragonsMapAsTheKeeper();
+    // Each island as much of it as shows, or where it stands out of view.
+    const auto shownOf = [](const std::vector<std::pair<std::string, Rect>>& islands, const Rect& screen) {
+        std::vector<std::pair<std::string, Rect>> shown;
+        for (const auto& [name, island] : islands) {
+            shown.emplace_back(name, island.Overlaps(screen) ? screen.Intersection(island) : island);
+        }
+        return shown;
+    };
+    const auto moved = [](const Rect& was, const Rect& is) {
+        return std::max({std::abs(is.x - was.x), std::abs(is.XMax() - was.XMax()), std::abs(is.y - was.y),
+                         std::abs(is.YMax() - was.YMax())});
+    };
     std::vector<std::pair<std::string, Rect>> before;
+    bool glided = false;
     for (int width = 490; width <= 580; width += 2) {
         Screen::SetResolution(width, 900);
-        game.Run(0.1f);
         const std::string at = " at " + std::to_string(width) + "x900";
         const Rect screen = Rect::MinMax({}, Screen::Size());
+        const bool row = static_cast<float>(width) / 900 >= kUprightRowFrom;
+        const bool turned = row && static_cast<float>(width - 2) / 900 < kUprightRowFrom;
+        if (turned) {
+            // Frame by frame while it glides.
+            std::vector<std::pair<std::string, Rect>> last = before;
+            for (int frame = 0; frame < 40; ++frame) {
+                game.Run(1.0f / 60);
+                const std::vector<std::pair<std::string, Rect>> shown = shownOf(IslandsWithTheirSigns(), screen);
+                for (std::size_t i = 0; i < shown.size() && i < last.size(); ++i) {
+                    if (!shown[i].second.Overlaps(screen) || !last[i].second.Overlaps(screen)) {
+                        continue;
+                    }
+                    const float step = moved(last[i].second, shown[i].second);
+                    EXPECT_LE(step, 20) << shown[i].first << " from " << Testing::Describe(last[i].second) << " to "
+                                        << Testing::Describe(shown[i].second) << " in frame " << frame << at;
+                }
+                last = shown;
+            }
+            glided = true;
+        } else {
+            game.Run(0.1f);
+        }
         const std::vector<std::pair<std::string, Rect>> islands = IslandsWithTheirSigns();
         for (std::size_t i = 0; i < islands.size(); ++i) {
             const auto& [name, island] = islands[i];
-            const bool row = static_cast<float>(width) / 900 >= kUprightRowFrom;
             if (name == "IslandSnowWide" && !row) {
                 EXPECT_FALSE(island.Overlaps(screen)) << name << " cut at " << Testing::Describe(island) << at;
             } else {
                 EXPECT_EQ(screen.Intersection(island), island) << name << " cut at " << Testing::Describe(island) << at;
             }
             const Rect shown = screen.Intersection(island);
-            const bool turned = row && static_cast<float>(width - 2) / 900 < kUprightRowFrom;
             if (before.empty() || turned || !island.Overlaps(screen) || !before[i].second.Overlaps(screen)) {
                 continue;
             }
-            const Rect& was = before[i].second;
-            const float moved = std::max({std::abs(shown.x - was.x), std::abs(shown.XMax() - was.XMax()),
-                                          std::abs(shown.y - was.y), std::abs(shown.YMax() - was.YMax())});
-            EXPECT_LE(moved, 13) << name << " from " << Testing::Describe(was) << " to " << Testing::Describe(shown)
-                                 << at;
+            EXPECT_LE(moved(before[i].second, shown), 13)
+                << name << " from " << Testing::Describe(before[i].second) << " to " << Testing::Describe(shown) << at;
         }
-        before.clear();
-        for (const auto& [name, island] : islands) {
-            before.emplace_back(name, island.Overlaps(screen) ? screen.Intersection(island) : island);
-        }
+        before = shownOf(islands, screen);
     }
+    EXPECT_TRUE(glided);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -352,7 +352,35 @@ CameraManager::Framing CameraManager::WideFraming(float aspect) const {
 }
 
 CameraManager::Framing CameraManager::UprightRowFraming(float aspect) const {
-    const bool wholeRow = FramesTheUprightRow(aspect);
+    const float share = _uprightRowShare < 0 ? (FramesTheUprightRow(aspect) ? 1.f : 0.f) : _uprightRowShare;
+    if (share <= 0 || share >= 1) {
+        return UprightRowFraming(aspect, share >= 1);
+    }
+    const Framing pair = UprightRowFraming(aspect, false);
+    const Framing row = UprightRowFraming(aspect, true);
+    // Eased, as the map's flights are: the view sets off and comes to rest gently.
+    const float eased = share * share * (3 - 2 * share);
+    return {Maths::Lerp(pair.widening, row.widening, eased), Maths::Lerp(pair.drop, row.drop, eased),
+            Maths::Lerp(pair.sideways, row.sideways, eased)};
+}
+
+void CameraManager::TurnTheUprightRow(float aspect) {
+    // A window whose edge is dragged changes shape a little in each frame; a larger change is a screen turned or a
+    // window set to a size at one go.
+    constexpr float kResizeStep = 0.05f;
+    constexpr float kTurnSeconds = 0.4f;
+    if (aspect <= 0) {
+        return;
+    }
+    const float target = FramesTheUprightRow(aspect) ? 1.f : 0.f;
+    const bool dragged = _lastAspect > 0 && std::abs(aspect - _lastAspect) <= kResizeStep;
+    _lastAspect = aspect;
+    _uprightRowShare = _uprightRowShare < 0 || !dragged
+                           ? target
+                           : Maths::MoveTowards(_uprightRowShare, target, Time::UnscaledDeltaTime() / kTurnSeconds);
+}
+
+CameraManager::Framing CameraManager::UprightRowFraming(float aspect, bool wholeRow) const {
     const Vector2 row = wholeRow ? _uprightRow : _uprightPair;
     // In the framed picture's heights, as `ShapeFraming` counts how wide a view is.
     const float rowShown = (row.y - row.x + 2 * kIslandMargin) / (2 * _framedSize);
@@ -717,6 +745,7 @@ void CameraManager::LateUpdate() {
     constexpr float kGlideToTheRoom = 0.6f;
     constexpr float kBetweenTwoLines = 0.3f;
     _shownFor += Time::UnscaledDeltaTime();
+    TurnTheUprightRow(Screen::Aspect());
     const Ref<TutorialManager> tutorials = Tutorials();
     if (!_roomForMentor) {
         _roomForMentor = tutorials && tutorials->IsTutorialStarted();

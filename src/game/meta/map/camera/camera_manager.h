@@ -201,8 +201,13 @@ private:
     Framing ShapeFraming(float aspect) const;
     /// The framing of a screen wider than the framed one.
     Framing WideFraming(float aspect) const;
-    /// The upright framing of a map that names the islands that a phone and a tablet show from side to side.
+    /// The upright framing of a map that names the islands that a phone and a tablet show from side to side, as far
+    /// turned from the pair to the row as `_uprightRowShare` says.
     Framing UprightRowFraming(float aspect) const;
+    /// The same for the pair or for the row.
+    Framing UprightRowFraming(float aspect, bool wholeRow) const;
+    /// Turns `_uprightRowShare` towards what a screen of that shape frames, once a frame.
+    void TurnTheUprightRow(float aspect);
     /// Whether an upright screen of that shape frames the row rather than the pair.
     bool FramesTheUprightRow(float aspect) const;
     /// Takes the view sideways as little as shows `_openingRow` whole, where it is wide enough for that.
@@ -416,6 +421,11 @@ private:
     /// other fields frame.
     Velder::Vector2 _uprightPair;
     Velder::Vector2 _uprightRow;
+    /// How far the upright framing has turned from the pair (0) to the row (1). A window resized across
+    /// `_uprightWholeWidth` glides from the one to the other, where the view had jumped some 200 pixels aside in one
+    /// frame; a screen that changes shape at one go frames the new shape at once. Below 0 until the first framing.
+    float _uprightRowShare = -1;
+    float _lastAspect = 0;
     /// How high above the framed picture's centre reaches what stands behind those islands, shown with them where the
     /// screen has the height for it and left out of view where it has not; no higher than them for nothing.
     float _openingBehindTop = 0;
