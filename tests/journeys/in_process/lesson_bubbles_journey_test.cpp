@@ -3,12 +3,16 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
+#include "engine/core/reflection/type.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
+#include "game/match3/board/contents/capabilities.h"
+#include "game/match3/board/contents/i_slot_content.h"
+#include "game/match3/board/slot.h"
 #include "game/match3/dialogue/character.h"
 #include "game/match3/dialogue/dialogue_helper.h"
 #include "game/match3/mentor/board_actions.h"
@@ -19,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -76,6 +81,26 @@ std::vector<std::pair<std::string, Rect>> WhatTheLessonPointsAt() {
     };
     if (const Ref<SlotHighlight> highlight = ActionHighlightSlots::highlight; highlight && highlight->IsShown()) {
         cells(highlight->Framed(), "the framed cell");
+        // The other cells holding what a framed cell holds, where that is no ordinary coloured piece: the cookies
+        // above the framed row of cookies.
+        const auto kindOf = [](const Ref<Slot>& cell) -> const Type* {
+            const Ref<ISlotContent> content = cell ? cell->GetCurrentContent() : nullptr;
+            return content && !Cast<IDefaultSlotContent>(content.Get()) ? &content->GetType() : nullptr;
+        };
+        std::vector<const Type*> kinds;
+        for (const int2 coord : highlight->Framed()) {
+            if (const Type* kind = kindOf(Slot::all.GetOr(coord))) {
+                kinds.push_back(kind);
+            }
+        }
+        std::vector<int2> alike;
+        for (const auto& [coord, cell] : Slot::all) {
+            if (std::ranges::find(kinds, kindOf(cell)) != kinds.end() &&
+                std::ranges::find(highlight->Framed(), coord) == highlight->Framed().end()) {
+                alike.push_back(coord);
+            }
+        }
+        cells(alike, "the piece that the lesson shows");
     }
     if (const Ref<VelderEntity> hand = Only("Hand")) {
         if (const Ref<DialogueHelper> helper = hand->GetComponent<DialogueHelper>()) {

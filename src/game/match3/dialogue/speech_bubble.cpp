@@ -1,6 +1,7 @@
 #include "game/match3/dialogue/speech_bubble.h"
 
 #include "engine/core/maths/maths.h"
+#include "engine/core/reflection/type.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -238,6 +239,11 @@ std::vector<Rect> SpeechBubble::AreasToKeepClear(float room, bool overTheBoard) 
     for (const Rect& pointed : WhatTheLessonPointsAt(room)) {
         areas.push_back(pointed);
     }
+    if (overTheBoard) {
+        for (const Rect& shown : ThePiecesItShows(room)) {
+            areas.push_back(shown);
+        }
+    }
     if (const Ref<Character> speaker = _speaker) {
         if (const Ref<RectTransform> figure = speaker->GetComponent<RectTransform>()) {
             Rect seen = speaker->FigureOnScreen();
@@ -285,6 +291,45 @@ std::vector<Rect> SpeechBubble::WhatTheLessonPointsAt(float room) {
         pointed.push_back({picture.x - room, picture.y - room, picture.width + 2 * room, picture.height + 2 * room});
     }
     return pointed;
+}
+
+std::vector<Rect> SpeechBubble::ThePiecesItShows(float room) {
+    std::vector<Rect> shown;
+    const Ref<Camera> camera = GameCamera::camera;
+    const Ref<Project> project = Project::main;
+    const Ref<SlotHighlight> highlight = ActionHighlightSlots::highlight;
+    if (!camera || !project || !highlight || !highlight->IsShown()) {
+        return shown;
+    }
+    // The cookies' lesson frames the bottom row of cookies and speaks of every cookie: those above the row are the
+    // pieces it shows too. An ordinary coloured piece in a framed cell is only what the obstacle stands among.
+    std::vector<const Type*> kinds;
+    const auto kindOf = [](const Ref<Slot>& cell) -> const Type* {
+        const Ref<ISlotContent> content = cell ? cell->GetCurrentContent() : nullptr;
+        return content && !Cast<IDefaultSlotContent>(content.Get()) ? &content->GetType() : nullptr;
+    };
+    const std::vector<int2>& framed = highlight->Framed();
+    for (const int2 coord : framed) {
+        if (const Type* kind = kindOf(Slot::all.GetOr(coord)); kind && std::ranges::find(kinds, kind) == kinds.end()) {
+            kinds.push_back(kind);
+        }
+    }
+    if (kinds.empty()) {
+        return shown;
+    }
+    const float half = project->slot_offset / 2;
+    for (const auto& [coord, cell] : Slot::all) {
+        const Type* kind = kindOf(cell);
+        if (!kind || std::ranges::find(kinds, kind) == kinds.end() ||
+            std::ranges::find(framed, coord) != framed.end()) {
+            continue;
+        }
+        const Vector3 middle = cell->GetTransform()->Position();
+        const Vector2 grown{room, room};
+        shown.push_back(Rect::MinMax(camera->WorldToScreenPoint(middle - Vector3{half, half, 0}).XY() - grown,
+                                     camera->WorldToScreenPoint(middle + Vector3{half, half, 0}).XY() + grown));
+    }
+    return shown;
 }
 
 std::vector<Rect> SpeechBubble::TheBoardsMarks() {

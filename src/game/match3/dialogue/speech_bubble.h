@@ -181,11 +181,15 @@ private:
     static void AddSightLine(Velder::Vector2 from, const Velder::Rect& him, const Velder::Rect& bubble,
                              std::vector<Velder::Rect>& points);
     /// What is marked to keep clear and what the lesson points at, grown by `room` pixels on each side, and the
-    /// speaker; `overTheBoard`, without the board's own marks.
+    /// speaker; `overTheBoard`, without the board's own marks and with the pieces that the lesson shows.
     std::vector<Velder::Rect> AreasToKeepClear(float room = 0, bool overTheBoard = false) const;
     /// What the lesson points the player at on the board, on the screen: the cells that it frames, and the cells of
     /// the hand's path with the hand's picture on each, grown by `room` pixels on each side.
     static std::vector<Velder::Rect> WhatTheLessonPointsAt(float room);
+    /// The other cells of the board that hold a piece of the kind that a framed cell holds, other than an ordinary
+    /// coloured piece, on the screen and grown by `room` pixels on each side: over the board the frame leaves them in
+    /// sight as it leaves the framed cells.
+    static std::vector<Velder::Rect> ThePiecesItShows(float room);
     /// Where the board's marks lie on the screen: its frame and its chutes.
     static std::vector<Velder::Rect> TheBoardsMarks();
     /// The line laid out in a text box that wide, running on below it as far as it takes: how high it stands and how
