@@ -120,12 +120,17 @@ TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
         // authored for five lines the first line's bubble stood over the fourth row on a tablet held upright, and the
         // next line's reached over the list's foot, where its cut fourth row shows, as the window glided to the list's
         // height under him.
-        const Rect list = OnScreen(Only("MissionsPopup(Clone)/Frame/Content/DragonsGrid/Viewport"));
-        for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
-            const Rect mentor = OnScreen(Only(part));
-            const Rect over = mentor.Overlaps(list) ? mentor.Intersection(list) : Rect{};
-            EXPECT_LT(over.width * over.height, 1)
-                << part << " " << Describe(mentor) << " over the dragons " << Describe(list) << " at " << line;
+        // Nor over the popup's title, its tabs or the island's name: at 2048x1536 the first line stood with him over
+        // the name and the Missions tab, and his bubble over the title.
+        for (const char* widget :
+             {"Content/DragonsGrid/Viewport", "Ribbon/Title", "Content/Tabs", "Content/IslandName"}) {
+            const Rect area = OnScreen(Only(std::string("MissionsPopup(Clone)/Frame/") + widget));
+            for (const char* part : {"Mentor/Character", "Mentor/Bubble"}) {
+                const Rect mentor = OnScreen(Only(part));
+                const Rect over = mentor.Overlaps(area) ? mentor.Intersection(area) : Rect{};
+                EXPECT_LT(over.width * over.height, 1)
+                    << part << " " << Describe(mentor) << " over " << widget << " " << Describe(area) << " at " << line;
+            }
         }
         game.Tap("TutorialScreenView/TapArea");
     }
@@ -151,7 +156,9 @@ TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BreedingLessonJourney,
-                         ::testing::Values(std::pair{1280, 720}, std::pair{1536, 2048}, std::pair{2048, 1536}),
+                         ::testing::Values(std::pair{1280, 720}, std::pair{1536, 2048}, std::pair{2048, 1536},
+                                           std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{900, 900},
+                                           std::pair{720, 1280}, std::pair{1080, 2340}),
                          [](const ::testing::TestParamInfo<std::pair<int, int>>& info) {
                              return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
                          });
