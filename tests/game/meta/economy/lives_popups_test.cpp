@@ -11,6 +11,8 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
@@ -37,7 +39,9 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 using namespace Velder;
@@ -330,6 +334,69 @@ TEST_F(LivesPopupHubTest, AtTheCapOfInfiniteLivesTheOfferIsGreyAndBuyingItOnlySa
     EXPECT_GT(toasts->ChildCount(), 0);
     EXPECT_FALSE(VelderEntity::Find("BlockPurchaseScreen(Clone)")) << "no purchase was started";
     EXPECT_EQ(TopView(), capped);
+}
+
+// The tooltip that explains the offer of unlimited lives hangs from its info button over the offer, wider than it, and
+// reads in two lines in each language, so that the offer's price stays in sight under it, and with no lives left the
+// refill beside it too, on every shape; it had read in three lines in English and four in Spanish, over the price.
+TEST_F(LivesPopupHubTest, TheOffersTooltipLeavesItsPriceAndTheRefillInSightInEachLanguage) {
+    const auto onScreen = [](const Ref<NotEnoughLivesPopup>& popup, std::string_view path) {
+        return RectTransformUtility::ScreenRect(*popup->GetTransform()->Find(path)->GetComponent<RectTransform>());
+    };
+    // A label's letters, as wide and as tall as its lines about its middle.
+    const auto letters = [&](const Ref<NotEnoughLivesPopup>& popup, std::string_view path) {
+        const Rect area = onScreen(popup, path);
+        const Ref<Label> label = popup->GetTransform()->Find(path)->GetComponent<Label>();
+        const Vector2 size = label->Layout().Size() * (area.width / label->GetComponent<RectTransform>()->Size().x);
+        return Rect{area.Center().x - size.x / 2, area.Center().y - size.y / 2, size.x, size.y};
+    };
+    // The first popup asks for the platform's products, which the next ones find.
+    Open(5);
+    RunFrames(30, 0.05f);
+    stack->PopImmediate();
+    Testing::InEachLanguage([&](const std::string& language) {
+        for (const int lives : {0, 5}) {
+            const Ref<NotEnoughLivesPopup> popup = Open(lives, 300);
+            RunFrames(30, 0.05f);
+            ASSERT_TRUE(Shown(popup, "Frame/Content/Offer/Purchase"))
+                << "the platform's products are in, " << language << " with " << lives << " lives";
+            popup->ShowTooltip();
+            for (const auto [width, height] : {std::pair{1280, 720},
+                                               {2560, 1080},
+                                               {1024, 768},
+                                               {900, 900},
+                                               {720, 1280},
+                                               {1080, 2340},
+                                               {1536, 2048}}) {
+                Screen::SetResolution(width, height);
+                RunFrames(2, 0);
+                const std::string where = language + " with " + std::to_string(lives) + " lives at " +
+                                          std::to_string(width) + "x" + std::to_string(height);
+                const Ref<Transform> bubble = popup->GetTransform()->Find("Frame/Content/Offer/Tooltip/Bubble");
+                EXPECT_EQ(bubble->Find("Label")->GetComponent<Label>()->Layout().LineCount(), 2) << where;
+                std::vector<std::pair<std::string, Rect>> kept{
+                    {"the offer's price", onScreen(popup, "Frame/Content/Offer/Purchase/Buy")},
+                    {"the counter", onScreen(popup, "Frame/Content/Counter")}};
+                if (lives == 0) {
+                    kept.emplace_back("the refill's name", letters(popup, "Frame/Content/Refill/Label"));
+                    kept.emplace_back("the refill's heart", onScreen(popup, "Frame/Content/Refill/Heart"));
+                    kept.emplace_back("the refill's price", onScreen(popup, "Frame/Content/Refill/Buy"));
+                }
+                // The bubble, its arrow up at the info button and its text.
+                for (const char* part : {"Bubble", "Arrow", "Label"}) {
+                    const Rect drawn = onScreen(popup, "Frame/Content/Offer/Tooltip/Bubble/" + std::string(part));
+                    for (const auto& [name, area] : kept) {
+                        const Rect shared = drawn.Intersection(area);
+                        EXPECT_TRUE(shared.width < 1 || shared.height < 1)
+                            << "its " << part << " over " << name << " in " << where;
+                    }
+                    EXPECT_TRUE(onScreen(popup, "Frame").Holds(drawn)) << "its " << part << " in " << where;
+                }
+            }
+            stack->PopImmediate();
+        }
+    });
+    Screen::SetResolution(1280, 720);
 }
 
 // Bought twice over while the first purchase ran, the offer still closes its popup once: the popup beneath stays.

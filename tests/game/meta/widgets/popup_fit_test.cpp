@@ -391,7 +391,8 @@ TEST_F(PopupFitTest, TheOffersGiveUpStandsClearOfTheReplaysPlayButtonAtEveryShap
 
 // The lives popup's note on unlimited lives stands inside the popup's frame with its arrow on the info button, in
 // either layout, across and upright: on an upright phone too, and with lives left and the offer in the middle. In each
-// language it stands clear of the counter, its lives and "Full" included, and of the refill beside the offer.
+// language it stands clear of the counter, its lives and "Full" included. What it leaves in sight of the offer and of
+// the refill beside it, with the game's own prices, the lives popup's tests say.
 TEST_F(PopupFitTest, TheLivesTooltipHangsFromTheInfoButtonOverTheOfferAndTheBlocksLeaveNoEmptyBand) {
     const Ref<NotEnoughLivesPopup> popup =
         Instantiate(Resources::Load<NotEnoughLivesPopup>("NotEnoughPopups/NotEnoughLives"));
@@ -419,8 +420,8 @@ TEST_F(PopupFitTest, TheLivesTooltipHangsFromTheInfoButtonOverTheOfferAndTheBloc
                 const Rect bubble = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble"), true);
                 const Rect arrow = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Arrow"), false);
                 const Rect info = ScreenArea(root->Find("Frame/Content/Offer/Info"), false);
-                EXPECT_GE(bubble.x, offer.x) << shape;
-                EXPECT_LE(bubble.XMax(), offer.XMax()) << shape;
+                EXPECT_GE(bubble.x, frame.x) << shape;
+                EXPECT_LE(bubble.XMax(), frame.XMax()) << shape;
                 EXPECT_GE(bubble.y, offer.y) << shape;
                 EXPECT_GT(arrow.Center().x, info.x) << shape;
                 EXPECT_LT(arrow.Center().x, info.XMax()) << shape;
@@ -430,9 +431,6 @@ TEST_F(PopupFitTest, TheLivesTooltipHangsFromTheInfoButtonOverTheOfferAndTheBloc
                     << shape << ": the note's top at " << bubble.YMax() << ", the counter's foot at " << counter.y;
                 // Between the counter and the blocks under it no more room than under the blocks.
                 EXPECT_LE(counter.y - offer.YMax(), (offer.y - frame.y) * 1.25f) << shape;
-                if (!livesLeft) {
-                    EXPECT_FALSE(ScreenArea(root->Find("Frame/Content/Refill"), true).Overlaps(bubble)) << shape;
-                }
             }
         }
     });
