@@ -346,6 +346,35 @@ TEST_F(TextureLevelsTest, OnASteppedClockThePicturesShownAgainAfterAChangeOfScen
     EXPECT_FALSE(Texture::AreComingBack());
 }
 
+// A popup about to open shows a picture at a size that no draw has told yet. Read ahead whole, it is on the device
+// before any draw asks for it, and the first draw at whatever size shows it as a draw from every level does, with
+// nothing read again for it.
+TEST_F(TextureLevelsTest, APictureReadAheadWholeIsOnTheDeviceBeforeItsFirstDrawAndServesADrawOfAnySize) {
+    for (const float pixels : {100.0f, 400.0f, 1200.0f}) {
+        SCOPED_TRACE(pixels);
+        const Ref<SpriteRenderer> renderer = ShowStripes(pixels);
+        renderer->SetEnabled(false);
+        Capture();
+        ASSERT_EQ(TextureOf(renderer).LevelsOnDevice(), 0) << "a large picture waits for a draw to say its levels";
+
+        TextureOf(renderer).ReadAheadWhole();
+        for (int frame = 0; frame < 2000 && Texture::AreComingBack(); ++frame) {
+            Capture();
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 0);
+        EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 3);
+
+        renderer->SetEnabled(true);
+        const Picture shown = Capture();
+        EXPECT_FALSE(Texture::AreComingBack());
+        EXPECT_EQ(TextureOf(renderer).FirstLevelOnDevice(), 0);
+        EXPECT_EQ(TextureOf(renderer).LevelsOnDevice(), 3);
+        EXPECT_TRUE(std::ranges::equal(shown.Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
+        renderer->SetEnabled(false);
+    }
+}
+
 // A scene that a screen covers while it loads may show a picture that no frame has drawn yet, as a board's backdrop.
 // Asked, the covered cameras have it read behind the screen from the level that their draws show, so that the first
 // frame that draws them finds it on the device rather than waiting for it to be read.

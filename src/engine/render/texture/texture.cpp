@@ -151,6 +151,22 @@ void Texture::ReadAhead() {
     }
 }
 
+void Texture::ReadAheadWhole() {
+    NoteUse();
+    if (_file.empty() || _unreadable || IsOnDevice() || !GraphicsDevice::Current()) {
+        return;
+    }
+    // Whatever its draws show, a copy from the finest level with every smaller one serves them: a draw that does not
+    // shrink the picture samples its finest level alone either way.
+    const int finest = StartsFrom(0);
+    _askedFor = std::min(_askedFor, finest);
+    _shrunk = true;
+    mayBeComingBack = true;
+    if (!IsReleasePending() && (!_reading || _readingFrom > finest)) {
+        StartReading(finest);
+    }
+}
+
 void Texture::ExpectDraw(int finestLevel, bool shrinks) {
     NoteUse();
     _shrunk |= shrinks;

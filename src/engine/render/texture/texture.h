@@ -55,6 +55,14 @@ public:
     /// device to draw with; nor, for a large picture that may start below its full size, until a draw has said which
     /// of its levels it shows.
     void ReadAhead();
+    /// Has the picture of a file read in the background and put on the device a few pictures a frame, as one shown
+    /// again after a scene change is, from the finest level that a draw may show in this window and with its smaller
+    /// levels: for a picture that something is about to show at a size that no draw has told yet, such as the figures
+    /// of a popup that opens moments later, so that the frame which first draws it neither waits for it nor draws it
+    /// from coarser levels than it shows. Nothing happens when it is on the device, is not read from a file, or there
+    /// is no device to draw with; while a scene change has yet to let go of the old scene's pictures, the reading
+    /// begins once it has.
+    void ReadAheadWhole();
     /// Says that something which shows the picture is enabled, so that it stays on the device through a scene
     /// change; a picture let go of at one is read again, once the change has let go of the old scene's pictures.
     /// `ReadAhead` and every draw say so as well.

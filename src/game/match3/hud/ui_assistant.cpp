@@ -308,6 +308,10 @@ void UIAssistant::FoldPauseMenu() {
     }
 }
 
+void UIAssistant::ReadAheadTargetIsReached() {
+    PopupTargetIsReached::ReadAheadDragons(Services::Resolve<PlayerManager>({}, nullptr));
+}
+
 void UIAssistant::ShowTargetIsReached() {
     const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(_stackController.Get());
     popup->Init(_stackController.Get(), Services::Resolve<PlayerManager>({}, nullptr), _localization,
@@ -348,6 +352,9 @@ void UIAssistant::ShowWinScreen() {
         if (const Ref<VelderEntity> background = VelderEntity::Find("MapBg")) {
             _tweenAnimationCameraFadeOut = background->GetComponent<TweenAnimation>();
         }
+    }
+    if (const Ref<SessionAssistant> session = SessionAssistant::main) {
+        PopupWin::ReadAheadDragons(session->PlayerManager);
     }
     float duration = 0;
     if (_tweenAnimationCameraFadeOut) {

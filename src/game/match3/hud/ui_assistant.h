@@ -63,6 +63,8 @@ public:
     /// Folds the pause menu away if it is open, as what the level brings up next takes the screen: the offer of more
     /// moves, and behind it a lost level's start popup.
     void FoldPauseMenu();
+    /// Has what the target-reached popup shows read ahead, once the goals are met and before it opens.
+    void ReadAheadTargetIsReached();
     /// The target-reached popup; it ends the rule's gold stage when its coins are counted.
     void ShowTargetIsReached();
     /// Swaps the goals panel for the gold counter.

@@ -1,11 +1,13 @@
 #include "game/match3/popups/popup_target_is_reached.h"
 
 #include "engine/animation/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/tween/tween_path.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
 #include "game/match3/hud/end_level_sequence_particle_animation.h"
+#include "game/match3/popups/match3_popup_utils.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
 #include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/widgets/dragon_ui_utils.h"
@@ -43,6 +45,20 @@ void PopupTargetIsReached::Describe(TypeBuilder<PopupTargetIsReached>& type) {
 
 int PopupTargetIsReached::DragonIdRightFor(const Ref<PlayerManager>& playerManager) {
     return playerManager && playerManager->IsCoreDragons() ? 6 : 2;
+}
+
+void PopupTargetIsReached::ReadAheadDragons(const Ref<PlayerManager>& playerManager) {
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(Match3PopupUtils::kTargetIsReachedPopup);
+    const Ref<PopupTargetIsReached> popup = prefab ? prefab->GetComponent<PopupTargetIsReached>() : nullptr;
+    if (!popup || popup->_isEditorMode || !playerManager || !playerManager->ConfigModel ||
+        !playerManager->ConfigModel->Dragons) {
+        return;
+    }
+    for (const int id : {popup->_dragonIdLeft, DragonIdRightFor(playerManager)}) {
+        if (const Ref<DragonTypeModel> dragonType = playerManager->ConfigModel->Dragons->GetDragonTypeById(id)) {
+            DragonUIUtils::ReadAheadDragon3D(dragonType);
+        }
+    }
 }
 
 void PopupTargetIsReached::Init(const Ref<UIStackController>& stack, const Ref<PlayerManager>& playerManager,

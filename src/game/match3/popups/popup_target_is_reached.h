@@ -28,6 +28,10 @@ public:
     /// The dragon type that cheers at the right, beside the template's left one: the dragons map has its own.
     static int DragonIdRightFor(const Velder::Ref<PlayerManager>& playerManager);
 
+    /// Has the pictures of the two dragons read in the background, so that the frame in which the popup opens, moments
+    /// after the goals are met, does not wait for them.
+    static void ReadAheadDragons(const Velder::Ref<PlayerManager>& playerManager);
+
     void Init(const Velder::Ref<Tessaro::GUIControl::UIStackController>& stack,
               const Velder::Ref<PlayerManager>& playerManager,
               const Velder::Ref<Tessaro::Locale::Localization>& localization, int level);

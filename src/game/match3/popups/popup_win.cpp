@@ -1,10 +1,12 @@
 #include "game/match3/popups/popup_win.h"
 
 #include "engine/animation/animator.h"
+#include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/core/time.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/tween/tween_animation.h"
@@ -14,6 +16,7 @@
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/meta/analytics/track_manager.h"
 #include "game/meta/audio/audio_manager.h"
@@ -101,6 +104,20 @@ void Configured(const Ref<TweenAnimation>& settings, const Ref<Tween>& tween) {
 }
 
 } // namespace
+
+void PopupWin::ReadAheadDragons(const Ref<PlayerManager>& playerManager) {
+    const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(Match3PopupUtils::kWinPopup);
+    const Ref<PopupWin> popup = prefab ? prefab->GetComponent<PopupWin>() : nullptr;
+    if (!popup || !playerManager || !playerManager->ConfigModel || !playerManager->ConfigModel->Dragons) {
+        return;
+    }
+    for (const int id : {popup->_dragonIdLeft, PopupTargetIsReached::DragonIdRightFor(playerManager)}) {
+        const Ref<DragonTypeModel> type = playerManager->ConfigModel->Dragons->GetDragonTypeById(id);
+        if (const Ref<Sprite> picture = type ? DragonUIUtils::CreateDragonPicture(type) : nullptr) {
+            picture->GetTexture()->ReadAheadWhole();
+        }
+    }
+}
 
 void PopupWin::Init(const Ref<PlayerManager>& playerManager, const Ref<UIStackController>& stack,
                     Callback<> onLevelSuccess, int coins) {

@@ -41,6 +41,10 @@ public:
 
     static void Describe(Velder::TypeBuilder<PopupWin>& type);
 
+    /// Has the pictures of the two dragons read in the background, so that the frame in which the popup opens, once
+    /// the board has faded, does not wait for them.
+    static void ReadAheadDragons(const Velder::Ref<PlayerManager>& playerManager);
+
     /// `onLevelSuccess` pays the reward; the popup pushes itself.
     void Init(const Velder::Ref<PlayerManager>& playerManager,
               const Velder::Ref<Tessaro::GUIControl::UIStackController>& stack, Velder::Callback<> onLevelSuccess,

@@ -298,6 +298,7 @@ Routine LevelRule::CompletionRoutine() {
     if (const Ref<UIAssistant> hud = UIAssistant::main) {
         hud->DisableBlinkEffect();
         hud->HidePauseButton();
+        hud->ReadAheadTargetIsReached();
     }
     session->SetBonusMask();
     for (float waited = 0; waited < 10 && GetMode() != PlayingMode::Wait && GetMode() != PlayingMode::TargetChecking;

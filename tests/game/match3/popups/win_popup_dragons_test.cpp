@@ -2,12 +2,16 @@
 #include "../../meta/dragons/dragon_hub_test.h"
 #include "engine/animation/animator.h"
 #include "engine/core/time.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderers/renderer.h"
+#include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
+#include "engine/render/texture/texture.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/rect_transform_utility.h"
+#include "engine/window/offscreen_context.h"
 #include "game/match3/popups/match3_popup_utils.h"
 #include "game/match3/popups/popup_target_is_reached.h"
 #include "game/match3/popups/popup_win.h"
@@ -22,6 +26,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace Velder;
@@ -67,6 +72,39 @@ TEST_P(WinPopupDragonsTest, TheWinShowsTheDragonsThatCheeredAsTheGoalsWereMet) {
     Shoot(std::string("win_popup_") + map.core);
     EXPECT_EQ(Shown(popup, "DragonLeft"), PictureName("ember"));
     EXPECT_EQ(Shown(popup, "DragonRight"), PictureName(map.rightPicture));
+}
+
+// As the goals are met, the popup that celebrates them opens half a second later at the earliest, and the win popup
+// once the board has faded: the pictures of their dragons are read meanwhile, so that neither popup's first frame
+// waits.
+TEST_P(WinPopupDragonsTest, ThePicturesOfBothPopupsDragonsAreOnTheDeviceBeforeEitherOpens) {
+    OffscreenContext::Ensure();
+    const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
+    PopupTargetIsReached::ReadAheadDragons(hub);
+    PopupWin::ReadAheadDragons(hub);
+    for (int frame = 0; frame < 2000 && Texture::AreComingBack(); ++frame) {
+        Graphics::CaptureFrame();
+        std::this_thread::yield();
+    }
+
+    const Ref<PopupTargetIsReached> cheering = Match3PopupUtils::CreatePopupTargetIsReached(stack);
+    cheering->Init(stack, hub, nullptr, 7);
+    const Ref<PopupWin> win = Match3PopupUtils::CreatePopupWin();
+    win->Init(hub, stack, {}, 120);
+    std::vector<Ref<Texture>> shown;
+    for (const char* side : {"DragonLeft", "DragonRight"}) {
+        const auto parts =
+            cheering->GetTransform()->Find(side)->Entity()->GetComponentsInChildren<SpriteRenderer>(true);
+        EXPECT_FALSE(parts.empty()) << side;
+        for (const Ref<SpriteRenderer>& part : parts) {
+            shown.push_back(part->GetSprite()->GetTexture());
+        }
+        shown.push_back(win->GetTransform()->Find(side)->Entity()->GetComponent<Image>()->GetSprite()->GetTexture());
+    }
+    for (const Ref<Texture>& texture : shown) {
+        EXPECT_GT(texture->LevelsOnDevice(), 0) << texture->File();
+        EXPECT_EQ(texture->FirstLevelOnDevice(), 0) << texture->File();
+    }
 }
 
 TEST_P(WinPopupDragonsTest, TheDragonsCheerInTheOrderTheyFlewIn) {

@@ -3,7 +3,10 @@
 #include "engine/animation/animator.h"
 #include "engine/assets/resources.h"
 #include "engine/core/debug.h"
+#include "engine/render/renderers/sprite_renderer.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/render/texture/sprite_atlas.h"
+#include "engine/render/texture/texture.h"
 #include "engine/scene/instantiate.h"
 #include "engine/ui/graphics/image.h"
 #include "framework/collections/extensions/transform_extension.h"
@@ -64,6 +67,20 @@ Ref<VelderEntity> CreateDragon3D(const std::string& nameDragon) {
         return nullptr;
     }
     return Instantiate(model);
+}
+
+void ReadAheadDragon3D(const Ref<DragonTypeModel>& dragonTypeModel) {
+    // A model that is missing is logged when it is made.
+    const Ref<VelderEntity> model =
+        Resources::Load<VelderEntity>(kModelFolder + dragonTypeModel->AssetName + kModelSuffix);
+    if (!model) {
+        return;
+    }
+    for (const Ref<SpriteRenderer>& renderer : model->GetComponentsInChildren<SpriteRenderer>(true)) {
+        if (const Ref<Sprite>& sprite = renderer->GetSprite()) {
+            sprite->GetTexture()->ReadAheadWhole();
+        }
+    }
 }
 
 Ref<VelderEntity> PlaceDragon3D(const Ref<DragonTypeModel>& dragonTypeModel, const Ref<Transform>& anchor, int layer,

@@ -23,6 +23,9 @@ namespace DragonUIUtils {
 /// A model that is missing is logged, and gives none.
 Velder::Ref<Velder::VelderEntity> CreateDragon3D(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
 Velder::Ref<Velder::VelderEntity> CreateDragon3D(const std::string& nameDragon);
+/// Has the pictures of the model read in the background, for a screen that is about to show it at a size not known
+/// yet, so that its first frame does not wait for them.
+void ReadAheadDragon3D(const Velder::Ref<DragonTypeModel>& dragonTypeModel);
 /// At the origin of `anchor` and on `layer`, playing the animation if one is named.
 Velder::Ref<Velder::VelderEntity> PlaceDragon3D(const Velder::Ref<DragonTypeModel>& dragonTypeModel,
                                                 const Velder::Ref<Velder::Transform>& anchor, int layer,
