@@ -5,8 +5,12 @@
 #include "engine/core/files.h"
 
 #include <algorithm>
+#include <deque>
 #include <memory>
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
+#include <variant>
 
 namespace Velder::Documents {
 
@@ -22,7 +26,110 @@ std::unordered_map<std::string, ProvidedDocument>& Provided() {
     return provided;
 }
 
+/// A file parsed, or why it could not be.
+using Parsed = std::variant<DataNode, std::string>;
+
+Parsed Parse(const std::string& assetPath, const std::string& text) {
+    try {
+        return ParseYaml(text, assetPath);
+    } catch (const DataException& error) {
+        return std::string(error.what());
+    }
+}
+
+/// What the background thread has parsed ahead and the main thread has yet to take, what the thread has begun on, and
+/// what the main thread has parsed itself, which the thread leaves alone: a file is parsed twice only where the main
+/// thread needs one that the thread is still parsing.
+struct ReadAheadFiles {
+    std::mutex mutex;
+    std::unordered_map<std::string, Parsed> parsed;
+    std::unordered_set<std::string> begun;
+    std::unordered_set<std::string> taken;
+};
+
+ReadAheadFiles& ReadAheads() {
+    static auto& files = *new ReadAheadFiles;
+    return files;
+}
+
+/// The file that defines the resource that a text names, if it names one: as `FindResource` finds it.
+std::string ResourceFileNamed(std::string_view text) {
+    const std::string path(text.substr(0, text.find(':')));
+    if (path.empty() || path.size() > 200 || path.find_first_of(" \t\n") != std::string::npos ||
+        !Files::StaysInside(path)) {
+        return {};
+    }
+    if (std::string own = "resources/" + path + ".yaml"; !Application::FindAsset(own).empty()) {
+        return own;
+    }
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) {
+        return {};
+    }
+    std::string library = "resources/" + path.substr(0, slash) + ".yaml";
+    return Application::FindAsset(library).empty() ? std::string() : library;
+}
+
+void AddNamedFiles(const DataNode& node, std::deque<std::string>& files, std::unordered_set<std::string>& seen) {
+    if (node.IsScalar()) {
+        if (std::string file = ResourceFileNamed(node.text); !file.empty() && seen.insert(file).second) {
+            files.push_back(std::move(file));
+        }
+    }
+    for (const DataNode& child : node.children) {
+        AddNamedFiles(child, files, seen);
+    }
+}
+
+/// On a background thread: the file and those that it names, breadth first.
+bool ParseAhead(const std::string& first) {
+    ReadAheadFiles& ahead = ReadAheads();
+    std::deque<std::string> files{first};
+    std::unordered_set<std::string> seen{first};
+    while (!files.empty()) {
+        const std::string file = std::move(files.front());
+        files.pop_front();
+        {
+            const std::scoped_lock lock(ahead.mutex);
+            if (ahead.taken.contains(file) || !ahead.begun.insert(file).second) {
+                continue;
+            }
+        }
+        const std::optional<std::string> text = Files::Read(Application::FindAsset(file));
+        if (!text) {
+            continue;
+        }
+        Parsed parsed = Parse(file, *text);
+        if (const DataNode* node = std::get_if<DataNode>(&parsed)) {
+            AddNamedFiles(*node, files, seen);
+        }
+        const std::scoped_lock lock(ahead.mutex);
+        if (!ahead.taken.contains(file)) {
+            ahead.parsed.emplace(file, std::move(parsed));
+        }
+    }
+    return true;
+}
+
+/// The file as the background thread parsed it, if it has; otherwise it is noted as parsed here, so that the thread
+/// leaves it alone.
+std::optional<Parsed> TakeParsedAhead(const std::string& assetPath) {
+    ReadAheadFiles& ahead = ReadAheads();
+    const std::scoped_lock lock(ahead.mutex);
+    if (const auto found = ahead.parsed.find(assetPath); found != ahead.parsed.end()) {
+        Parsed parsed = std::move(found->second);
+        ahead.parsed.erase(found);
+        return parsed;
+    }
+    ahead.taken.insert(assetPath);
+    return std::nullopt;
+}
+
 } // namespace
+
+BackgroundWork::Result<bool> ReadAhead(const std::string& assetPath) {
+    return BackgroundWork::Start<bool>([assetPath] { return ParseAhead(assetPath); });
+}
 
 void Provide(const std::string& assetPath, const std::string& text) {
     ProvidedDocument& document = Provided()[assetPath];
@@ -54,16 +161,18 @@ const DataNode* FindFile(const std::string& assetPath) {
     if (const auto found = damaged.find(assetPath); found != damaged.end()) {
         throw DataException(found->second);
     }
-    const std::optional<std::string> text = Files::Read(Application::FindAsset(assetPath));
-    if (!text) {
-        return nullptr;
+    std::optional<Parsed> file = TakeParsedAhead(assetPath);
+    if (!file) {
+        const std::optional<std::string> text = Files::Read(Application::FindAsset(assetPath));
+        if (!text) {
+            return nullptr;
+        }
+        file = Parse(assetPath, *text);
     }
-    try {
-        return &parsed.emplace(assetPath, ParseYaml(*text, assetPath)).first->second;
-    } catch (const DataException& error) {
-        damaged.emplace(assetPath, error.what());
-        throw;
+    if (const std::string* problem = std::get_if<std::string>(&*file)) {
+        throw DataException(damaged.emplace(assetPath, *problem).first->second);
     }
+    return &parsed.emplace(assetPath, std::move(std::get<DataNode>(*file))).first->second;
 }
 
 const DataNode* FindResource(const std::string& path) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/background_work.h"
 #include "engine/core/reflection/data_node.h"
 
 /// The parsed YAML files under the asset roots. Each is read once and then kept.
@@ -14,6 +15,12 @@ const DataNode* FindFile(const std::string& assetPath);
 void Provide(const std::string& assetPath, const std::string& text);
 void Withdraw(const std::string& assetPath);
 bool IsProvided(const std::string& assetPath);
+
+/// Has the file parsed on a background thread, and with it the files of every resource that it names and those that
+/// they name in turn, for what is about to be built from them, such as a scene that a loading screen will load: its
+/// frame then finds them parsed. A file wanted before the thread has parsed it is parsed there and then, as ever.
+/// Returns the work, for a caller that would wait for it.
+BackgroundWork::Result<bool> ReadAhead(const std::string& assetPath);
 
 /// What defines a resource: its own file, or its entry in the library file that stands for its folder.
 const DataNode* FindResource(const std::string& path);

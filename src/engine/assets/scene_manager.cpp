@@ -191,6 +191,10 @@ void LoadScene(int index, LoadSceneMode mode) {
     LoadScene(NameAt(index), mode);
 }
 
+void ReadAhead(const std::string& name) {
+    Documents::ReadAhead(FileOf(name));
+}
+
 Ref<SceneLoad> LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     return SceneQueue::Instance().Enqueue(name, mode, AsyncLoadFrames);
 }

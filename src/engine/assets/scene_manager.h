@@ -39,6 +39,9 @@ namespace SceneManager {
 /// The change happens at the start of the next frame, so that the caller's own scene is whole until it returns.
 void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 void LoadScene(int index, LoadSceneMode mode = LoadSceneMode::Single);
+/// Has the scene's file and the templates that it names parsed on a background thread, for a load that comes a few
+/// frames later.
+void ReadAhead(const std::string& name);
 /// Takes a few frames. Empty for an unknown scene.
 Ref<SceneLoad> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
 Ref<SceneLoad> LoadSceneAsync(int index, LoadSceneMode mode = LoadSceneMode::Single);

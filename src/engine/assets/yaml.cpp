@@ -1,6 +1,7 @@
 #include "engine/assets/yaml.h"
 
 #include <map>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -13,7 +14,10 @@ namespace Velder {
 namespace {
 
 const char* Intern(const std::string& name) {
+    // Files may be parsed on background threads.
     static auto& names = *new std::set<std::string>;
+    static auto& mutex = *new std::mutex;
+    const std::scoped_lock lock(mutex);
     return names.insert(name).first->c_str();
 }
 

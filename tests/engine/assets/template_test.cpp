@@ -1,4 +1,5 @@
 #include "engine/assets/asset_bundle.h"
+#include "engine/assets/documents.h"
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/scene/bound_event.h"
@@ -168,6 +169,32 @@ TEST_F(Templates, ADamagedResourceIsReportedOnceWithItsReasonAndNotReadAgain) {
                     testing::StartsWith("Cannot load 'Torn': resources/Torn.yaml:1: "),
                     testing::StartsWith("Cannot load 'Shelf/Top': resources/Shelf.yaml:1: "),
                     testing::StartsWith("Cannot list the resources in 'Shelf.yaml': resources/Shelf.yaml:1: ")));
+}
+
+// A loading screen has the scene that it will load parsed ahead on another thread, with the templates that it names and
+// those that they name: the frame that builds it then parses none of them, and what it builds is the same.
+TEST_F(Templates, AFileReadAheadIsParsedWithTheResourcesThatItNamesAndThoseThatTheyName) {
+    WriteAsset("resources/Hall.yaml", "children: { Front: { base: Door }, Bell: { Knob: { size: 2 } } }");
+    WriteAsset("resources/Porch.yaml", "children: { Way: { base: Hall } }");
+    WriteAsset("resources/Torn.yaml", "Knob: [");
+    WriteAsset("resources/Shed.yaml", "Knob: { size: 4 }");
+    Documents::ReadAhead("resources/Porch.yaml").Take();
+    Documents::ReadAhead("resources/Torn.yaml").Take();
+    // Changed on disk afterwards, the files that were read ahead are not read again; the others are read as ever.
+    for (const char* file : {"Porch", "Hall", "Door", "Kit", "Torn", "Shed"}) {
+        WriteAsset(std::string("resources/") + file + ".yaml", "Knob: { size: 9 }");
+    }
+
+    const Ref<VelderEntity> porch = Resources::Load<VelderEntity>("Porch");
+    ASSERT_TRUE(porch);
+    const Ref<Transform> hall = porch->GetTransform()->Find("Way");
+    ASSERT_TRUE(hall);
+    EXPECT_EQ(hall->Find("Bell")->Entity()->GetComponent<Knob>()->size, 2);
+    const Ref<Door> door = hall->Find("Front")->Entity()->GetComponent<Door>();
+    ASSERT_TRUE(door && door->spare);
+    EXPECT_EQ(door->spare->size, 3);
+    EXPECT_THROW(Documents::FindFile("resources/Torn.yaml"), DataException);
+    EXPECT_EQ(Resources::Load<Knob>("Shed")->size, 9);
 }
 
 TEST_F(Templates, ADamagedAssetOfAPackageIsReportedOnce) {

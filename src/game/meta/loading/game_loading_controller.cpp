@@ -83,6 +83,9 @@ void GameLoadingController::OnLoad() {
 
 void GameLoadingController::OnStart() {
     TrackFirstLoad("00-10000");
+    // The board's scene wakes under this screen a few frames later, while the intro moves over it: its templates are
+    // parsed meanwhile on another thread, or that frame would parse them all.
+    SceneManager::ReadAhead(Match3Scene);
     Tessaro::GameLoading::GameLoadingController::OnStart();
 
     _loadModelOperation = AddOperation(ExpectedLoadModelDuration, "loading game model...", {});
