@@ -11,8 +11,11 @@
 #include "engine/scene/velder_entity.h"
 #include "engine/tween/tween_animation.h"
 #include "engine/tween/tweens.h"
+#include "engine/ui/graphics/graphic.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/layout/layout_rebuilder.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/rect_transform_utility.h"
 #include "framework/core/dependency/services.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
@@ -103,6 +106,25 @@ void Configured(const Ref<TweenAnimation>& settings, const Ref<Tween>& tween) {
     }
 }
 
+/// How far the bar rises from its place: the 200 units that take its one row across out of sight with room to spare,
+/// or, where what it draws reaches further down, as its second row of counters does upright, as far as leaves it that
+/// room above the screen. It is still moving in the last frame that shows it, as the loading screen comes in the frame
+/// in which it arrives, so it needs the room to be out of sight there.
+float RiseOutOfSight(const Ref<Transform>& bar) {
+    const Ref<RectTransform> rect = bar.As<RectTransform>();
+    const Ref<RectTransform> canvas = rect ? bar->Parent().As<RectTransform>() : nullptr;
+    if (!canvas) {
+        return PopupWin::kBarRise;
+    }
+    LayoutRebuilder::ForceRebuildLayoutImmediate(*rect);
+    const float top = canvas->GetRect().YMax();
+    float lowest = top;
+    for (const Ref<Graphic>& part : bar->Entity()->GetComponentsInChildren<Graphic>()) {
+        lowest = std::min(lowest, RectTransformUtility::RelativeRect(*canvas, *part->GetRectTransform()).y);
+    }
+    return std::max(PopupWin::kBarRise, top - lowest + PopupWin::kRoomAboveTheBar);
+}
+
 } // namespace
 
 void PopupWin::ReadAheadDragons(const Ref<PlayerManager>& playerManager) {
@@ -179,7 +201,7 @@ void PopupWin::ConfigureInitAnimations() {
     if (_resourceTopBarComponent && _resourceTopBarComponent->HUDPlayerResources) {
         const Ref<Transform>& bar = _resourceTopBarComponent->HUDPlayerResources->GetTransform();
         const Vector3 shown = bar->Position();
-        bar->SetLocalPosition(bar->LocalPosition() + Vector3::Up * 200);
+        bar->SetLocalPosition(bar->LocalPosition() + Vector3::Up * RiseOutOfSight(bar));
         _startPositionBar = bar->Position();
         Configured(_animationTopBarIN, Tweens::Move(bar, shown, _animationTopBarIN->duration));
     }

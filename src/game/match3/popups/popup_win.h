@@ -36,6 +36,11 @@ public:
     static constexpr float kTimeBarAfterLanding = 0.2f;
     /// The longest the bar waits for a flight, so that one that never lands cannot hold the popup.
     static constexpr float kMostTimeBarWaits = 3.0f;
+    /// How far above its place the bar comes in from and leaves to, in its canvas's units, where that leaves
+    /// `kRoomAboveTheBar` between the screen's top and what it draws: a taller one, such as two rows of counters
+    /// upright, rises further.
+    static constexpr float kBarRise = 200;
+    static constexpr float kRoomAboveTheBar = 80;
     /// The level's backdrop, which the win screen fades out before the popup comes.
     static constexpr const char* kLandscape = "MapBg";
 
