@@ -108,10 +108,11 @@ TEST_F(InProcessJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLargeAsI
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// A cutscene's view turned from a wide screen to a phone held upright while a line is up stands on its mark again, in
-// the middle of the new screen, as a cutscene started upright shows it, and keeps its island whole for the rest of its
-// lines: taken aside by the wide screen's framing, it had left the camp's island half out of view at the right edge.
-TEST_F(InProcessJourney, ACutsceneTurnedFromAWideScreenToAnUprightOneFramesItsMarkAgain) {
+// A cutscene's view turned from a wide screen to a phone held upright while a line is up stands across on the middle
+// of its island, as a cutscene started upright shows it, at its mark's height, and keeps the island whole for the
+// rest of its lines; turned back across it stands on its mark again. Taken aside by the wide screen's framing, the
+// view had left the camp's island half out of view at the right edge.
+TEST_F(InProcessJourney, ACutsceneTurnedFromAWideScreenToAnUprightOneStandsOnItsIslandAndBackOnItsMark) {
     windowSize = {2560, 1080};
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
     game.Tap("Accept");
@@ -124,17 +125,23 @@ TEST_F(InProcessJourney, ACutsceneTurnedFromAWideScreenToAnUprightOneFramesItsMa
 
     const Ref<Transform> view = Camera::Main()->GetTransform();
     const Vector3 mark = view->Position() + view->Forward() * 10;
+    const auto island = [] { return WorldScreenArea(VelderEntity::Find("island_01"), true); };
     Screen::SetResolution(1080, 2340);
     game.Run(0.2f);
-    const Vector3 shown = Camera::Main()->WorldToScreenPoint(mark);
-    EXPECT_NEAR(shown.x, 540, 2);
-    EXPECT_NEAR(shown.y, 1170, 2);
+    EXPECT_NEAR(Camera::Main()->WorldToScreenPoint(mark).y, 1170, 2);
+    EXPECT_NEAR(island().Center().x, 540, 0.05f * 1080) << Testing::Describe(island());
+    Screen::SetResolution(2560, 1080);
+    game.Run(0.2f);
+    const Vector3 across = Camera::Main()->WorldToScreenPoint(mark);
+    EXPECT_NEAR(across.x, 1280, 2);
+    EXPECT_NEAR(across.y, 540, 2);
+    Screen::SetResolution(1080, 2340);
+    game.Run(0.2f);
 
     const Rect screen = Rect::MinMax({}, Screen::Size());
     for (int line = 0; line < 3; ++line) {
         game.WaitForLine();
-        const Rect island = WorldScreenArea(VelderEntity::Find("island_01"), true);
-        EXPECT_EQ(screen.Intersection(island), island) << Testing::Describe(island) << " on line " << line + 1;
+        EXPECT_EQ(screen.Intersection(island()), island()) << Testing::Describe(island()) << " on line " << line + 1;
         game.Tap(Vector2{10, 10});
     }
     game.Wait("BattleButton");
@@ -571,3 +578,37 @@ INSTANTIATE_TEST_SUITE_P(Shapes, CampCutsceneJourney,
                                            Vector2{900, 900}, Vector2{720, 1280}, Vector2{1080, 2340},
                                            Vector2{1536, 2048}),
                          [](const ::testing::TestParamInfo<Vector2>& shape) { return ShapeName(shape.param); });
+
+namespace {
+
+class UprightCutsceneJourney : public MissionStepJourney, public ::testing::WithParamInterface<LineAtAnIslandsSide> {};
+
+} // namespace
+
+// On a phone held upright a cutscene's lines show the island that it plays on whole and across most of the screen's
+// width, with the portraits below it: the snow shrine's, the windmill's and the nest's, whose views stand beside a
+// building at the island's side to keep it clear of the portraits on screens held across, had shown their island at
+// about half the phone's width.
+TEST_P(UprightCutsceneJourney, ShowsItsIslandWholeAcrossMostOfTheWidth) {
+    const LineAtAnIslandsSide line = GetParam();
+    const Vector2 shape = line.screen;
+    GameDriver& game = OpenTheMissionsStep(shape, line.mission, line.step);
+    game.WaitForLine();
+    const Rect island = WorldScreenArea(Testing::Only("Islands Matrix/island_0" + std::to_string(line.island)), true);
+    const Rect screen = Rect::MinMax({}, shape);
+    const std::string at = std::string(" at ") + line.name + " at " + ShapeName(shape);
+    EXPECT_EQ(screen.Intersection(island), island) << Testing::Describe(island) << at;
+    EXPECT_GE(island.width, 0.75f * shape.x) << Testing::Describe(island) << at;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, UprightCutsceneJourney,
+                         ::testing::Values(LineAtAnIslandsSide{"the nest", 2, 1, 1, {720, 1280}},
+                                           LineAtAnIslandsSide{"the shrine", 10, 1, 3, {720, 1280}},
+                                           LineAtAnIslandsSide{"the shrine", 10, 2, 3, {1080, 2340}},
+                                           LineAtAnIslandsSide{"the windmill", 11, 1, 3, {1080, 2340}},
+                                           LineAtAnIslandsSide{"the windmill", 11, 2, 3, {720, 1280}}),
+                         [](const ::testing::TestParamInfo<LineAtAnIslandsSide>& line) {
+                             return std::regex_replace(std::string(line.param.name), std::regex(" "), "_") + "_" +
+                                    std::to_string(line.param.step) + "_" + ShapeName(line.param.screen);
+                         });

@@ -59,7 +59,9 @@ Ref<ScreenTransitionImageEffect> Fader() {
 }
 
 Vector3 CameraPositionFor(Vector3 point) {
-    return PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(CurrentCamera(), point);
+    const Ref<CameraManager> cameras = Cameras();
+    return PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
+        CurrentCamera(), cameras ? cameras->CutsceneAim(point) : point);
 }
 
 void SaveCamera() {

@@ -200,19 +200,21 @@ void TimelineController::Play(const std::string& name) {
         SetStripesShown(true);
     }
 
-    Cameras()->SetSquareUpright(true, SubjectReach(*_playableDirector));
+    const Subject subject = SubjectOf(*_playableDirector);
+    Cameras()->SetSquareUpright(true, subject.reach);
+    Cameras()->CentreUprightOn(subject.middle, subject.ownReach);
     const Callback<> arrived{this, &TimelineController::OnEndCameraTransition};
     Cameras()->CreateTransitionToWorldObject(CameraPositionFor(_setupTimeline->OpeningView()),
                                              _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
     CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
 }
 
-float TimelineController::SubjectReach(const PlayableDirector& director) {
+TimelineController::Subject TimelineController::SubjectOf(const PlayableDirector& director) {
     const Ref<IslandController> builder = Islands();
     const Ref<BaseCameraController> camera = CurrentCamera();
     const Ref<SetupTimeline> setup = director.GetComponent<SetupTimeline>();
     if (!builder || !camera || !setup || !director.timeline) {
-        return 0;
+        return {};
     }
     // Where the camera looks: first at the opening view, then where each flight goes and where each follow starts.
     const Vector3 opening = setup->OpeningView();
@@ -238,16 +240,18 @@ float TimelineController::SubjectReach(const PlayableDirector& director) {
     };
     const auto island = std::ranges::min_element(islands, {}, across);
     if (island == islands.end()) {
-        return 0;
+        return {};
     }
     const Vector3 right = camera->GetTransform()->Right();
     float reach = 0;
-    for (const Vector3& view : views) {
-        for (const Vector3& corner : BoxCorners(*island)) {
+    float ownReach = 0;
+    for (const Vector3& corner : BoxCorners(*island)) {
+        for (const Vector3& view : views) {
             reach = std::max(reach, std::abs(Vector3::Dot(corner - view, right)));
         }
+        ownReach = std::max(ownReach, std::abs(Vector3::Dot(corner - island->center, right)));
     }
-    return reach * (1 + kSubjectSideRoom);
+    return {reach * (1 + kSubjectSideRoom), island->center, ownReach * (1 + kSubjectSideRoom)};
 }
 
 void TimelineController::DisableNonActingCharacters(const std::vector<std::string>& names) {

@@ -73,9 +73,16 @@ private:
     /// stays.
     void WaitBehindTheQuestion(bool asked);
 
-    /// How far, along the view's width from the middle of each of the cutscene's views, the island that its opening
-    /// view looks at reaches at most, with a little room beside it, in world units; 0 without islands.
-    static float SubjectReach(const Velder::PlayableDirector& director);
+    /// The island that a cutscene's opening view looks at, as its views frame it.
+    struct Subject {
+        /// How far, along the view's width from the middle of each of the cutscene's views, the island reaches at
+        /// most, with a little room beside it, in world units; 0 without islands.
+        float reach = 0;
+        /// The island's middle, and how far it reaches along the view's width from there, with the same room.
+        Velder::Vector3 middle;
+        float ownReach = 0;
+    };
+    static Subject SubjectOf(const Velder::PlayableDirector& director);
     void DisableNonActingCharacters(const std::vector<std::string>& names);
     void RestoreDisabledCharacters();
     void ActiveCutscenesCamera();

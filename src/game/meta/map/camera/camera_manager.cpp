@@ -22,6 +22,7 @@
 #include "game/meta/map/billboards/billboards_controller.h"
 #include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_model.h"
+#include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/islands/island_outline.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/tutorials/tutorial_manager.h"
@@ -257,6 +258,9 @@ CameraManager::Framing CameraManager::ShapeFraming(float aspect) const {
     }
     if (aspect > _framedAspect) {
         return WideFraming(aspect);
+    }
+    if (_squareUpright && CentresUpright(aspect) && _framedSize > 0) {
+        return {std::clamp(_uprightReach / (_framedSize * aspect), 1.f, _framedAspect / aspect), 0, 0};
     }
     if (_squareUpright && _subjectReach > 0 && _framedSize > 0) {
         // The framed shape keeps its picture as it stands. Upright the view stands as far back as the island asks, up
@@ -611,9 +615,18 @@ void CameraManager::Reframe(bool staysPut) {
     // starts on the new shape shows them: taken aside by the shift between the two shapes' framings, a view turned
     // from a wide screen to an upright one left the island half out of view at the side for the rest of its lines.
     const bool composed = _squareUpright;
-    const Vector3 shift = staysPut || composed ? Vector3::Zero
-                                               : transform->Up() * (_framing.drop - framing.drop) +
-                                                     transform->Right() * (framing.sideways - _framing.sideways);
+    Vector3 shift = staysPut || composed ? Vector3::Zero
+                                         : transform->Up() * (_framing.drop - framing.drop) +
+                                               transform->Right() * (framing.sideways - _framing.sideways);
+    // Turned upright or back across, a cutscene's view stands across on its island's middle or on its aim again.
+    if (composed && _uprightReach > 0 && _cutsceneAim && !_transitionCoroutine.IsRunning()) {
+        const Vector3 right = transform->Right();
+        const Vector3 aim = CentresUpright(Screen::Aspect()) ? _uprightMiddle : *_cutsceneAim;
+        const Vector3 across =
+            transform->Position() -
+            PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(CurrentCamera(), aim);
+        shift = right * -Vector3::Dot(across, right);
+    }
     _framing = framing;
     // A camera that flies to something, or holds a close-up of it, keeps it in the middle of the view: the framed
     // picture's shift is for the views that show the map.
@@ -661,6 +674,8 @@ void CameraManager::Reframe(bool staysPut) {
 void CameraManager::SetSquareUpright(bool square, float subjectReach) {
     _squareUpright = square;
     _subjectReach = square ? subjectReach : 0;
+    _uprightReach = 0;
+    _cutsceneAim.reset();
     // A cutscene starts with a flight from the map's view and ends on a view of its own, which the map keeps: taken
     // aside by the upright picture's shift, a view that ends on the nest would cut the first island at its side.
     Reframe(true);
@@ -681,6 +696,34 @@ void CameraManager::HoldAt(const View& view) {
     }
     cameraObject->GetTransform()->SetPosition(view.position);
     cameraObject->GetComponent<Camera>()->orthographicSize = view.size;
+}
+
+void CameraManager::CentreUprightOn(Vector3 islandMiddle, float reach) {
+    if (!_squareUpright) {
+        return;
+    }
+    _uprightMiddle = islandMiddle;
+    _uprightReach = reach;
+    Reframe(true);
+}
+
+bool CameraManager::CentresUpright(float aspect) const {
+    // Phones, up to 10:16: a tablet's view, held to the island's width, brings its foot down behind the portraits.
+    constexpr float kPhonesUntil = 10.f / 16.f;
+    return _uprightReach > 0 && aspect > 0 && aspect <= kPhonesUntil;
+}
+
+Vector3 CameraManager::CutsceneAim(Vector3 point) const {
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    if (!_squareUpright || !cameraObject) {
+        return point;
+    }
+    _cutsceneAim = point;
+    if (!CentresUpright(Screen::Aspect())) {
+        return point;
+    }
+    const Vector3 right = cameraObject->GetTransform()->Right();
+    return point + right * Vector3::Dot(_uprightMiddle - point, right);
 }
 
 float CameraManager::StandsBack() const {

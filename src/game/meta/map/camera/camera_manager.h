@@ -85,6 +85,15 @@ public:
     /// of a building that stands at its side. The framed shape and wider ones show what they did. The change of
     /// framing applies at once.
     void SetSquareUpright(bool square, float subjectReach = 0);
+    /// On a phone held upright, a cutscene's views stand across on the middle of the island that it plays on, as
+    /// near as shows that island whole across the screen's width: the portraits stand below the island there, and a
+    /// view beside a building at the island's side, composed to keep the building clear of them on screens held
+    /// across, had shown the island at about half the phone's width in a wide sky. `reach` is how far the island
+    /// reaches from its middle along the view's width, with a little room beside it.
+    void CentreUprightOn(Velder::Vector3 islandMiddle, float reach);
+    /// Where a cutscene's view that aims at `point` looks on the screen as it is now: on a phone held upright the
+    /// point across on the island's middle, else `point` itself.
+    Velder::Vector3 CutsceneAim(Velder::Vector3 point) const;
     /// The orthographic size that shows, on the screen as it is now, what `framedSize` shows on the screen that the
     /// map was framed for: as much of the world's width on a narrower screen, as much of its height on a wider one.
     float FittedSize(float framedSize) const;
@@ -455,6 +464,14 @@ private:
     bool _squareUpright = false;
     /// While `_squareUpright`, how far what the cutscene shows reaches from the middle of its view; 0 for unknown.
     float _subjectReach = 0;
+    /// While `_squareUpright`, the middle of the island that the cutscene plays on and how far that reaches across
+    /// from it; a reach of 0 for unknown.
+    Velder::Vector3 _uprightMiddle;
+    float _uprightReach = 0;
+    /// Whether a cutscene's views stand on their island's middle across on a screen of this shape.
+    bool CentresUpright(float aspect) const;
+    /// The point that the cutscene's view last aimed at, which a screen turned across looks at again.
+    mutable std::optional<Velder::Vector3> _cutsceneAim;
     /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
     /// the room for him rather than stand in its middle, until the map opens again.
     bool _roomForMentor = false;
