@@ -150,6 +150,56 @@ TEST_F(BuildingTapsTest, ATapOnABuildingsPictureReachesThatBuildingInEveryRow) {
     }
 }
 
+struct Shape {
+    int width;
+    int height;
+};
+
+class BackFarmTest : public BuildingTapsTest, public testing::WithParamInterface<Shape> {};
+
+// The farm at the back of the first island, behind the fire and water habitats of the back row, shows its fence and
+// most of its crops over them at every shape of screen, 60 to 68 % of its picture: it had stood so near behind them
+// that they hid most of its crops and 45 to 51 % of its picture, and a player offered that place to build saw little
+// of where the farm would stand.
+TEST_P(BackFarmTest, ShowsMostOfItsPictureOverTheHabitatsInFrontOfIt) {
+    const auto [width, height] = GetParam();
+    OffscreenContext::Ensure();
+    Screen::SetResolution(width, height);
+    constexpr int kFarm = 5;
+    OpenMap(Player(Record(1, 10, 0, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(kFarm, 1, 0, Now())));
+    RunFrames(5);
+    // The pixels that the farm's picture changes plainly.
+    const auto farmsPixels = [&] {
+        const Picture frame = Graphics::CaptureFrame();
+        const Ref<SpriteRenderer> farm = Building(kFarm)->GetComponent<SpriteRenderer>();
+        farm->SetEnabled(false);
+        const Picture without = Graphics::CaptureFrame();
+        farm->SetEnabled(true);
+        int pixels = 0;
+        for (int y = kMargin; y < frame.Height() - kMargin; ++y) {
+            for (int x = kMargin; x < frame.Width() - kMargin; ++x) {
+                pixels += DiffersAround(frame, without, x, y, 80) ? 1 : 0;
+            }
+        }
+        return pixels;
+    };
+    const int shown = farmsPixels();
+    for (const int habitat : {1, 2}) {
+        Building(habitat)->GetComponent<SpriteRenderer>()->SetEnabled(false);
+    }
+    const int whole = farmsPixels();
+    ASSERT_GT(whole, 100) << "the farm is drawn";
+    EXPECT_GE(static_cast<float>(shown) / static_cast<float>(whole), 0.58f)
+        << shown << " of its " << whole << " pixels show";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BackFarmTest,
+                         testing::Values(Shape{1280, 720}, Shape{2560, 1080}, Shape{1024, 768}, Shape{900, 900},
+                                         Shape{720, 1280}, Shape{1080, 2340}, Shape{1536, 2048}),
+                         [](const testing::TestParamInfo<Shape>& info) {
+                             return fmt::format("At{}x{}", info.param.width, info.param.height);
+                         });
+
 /// A picture whose pixels count their readings: a file's are decoded from it again at each.
 class CountedTexture final : public Texture {
 public:
