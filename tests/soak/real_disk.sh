@@ -105,9 +105,12 @@ printf 'wait BattleButton\nrun 2\necho the map\n' >&"$steps"
 for _ in $(seq 1200); do grep -q '^the map' "$work/playing.out" && break; sleep 0.1; done
 digests "$work/full/playing" > "$work/before"
 dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
-# The win's save, its packet and the server's write of it all need room that the disk no longer has.
-printf '%s\nrun 20\necho full\n' "${win/autoplay/autoplay 2
-tree Toasts
+# The win's save, its packet and the server's write of it all need room that the disk no longer has. Early in the
+# level the player is saved, and the toast then stands for about five seconds; the automatic player waits for the
+# goals that open the level to leave the board before its first move, so the toasts are looked at after each second of
+# its first ten rather than at one moment counted from the level's start.
+toasts=$(for _ in $(seq 10); do printf 'autoplay 1\ntree Toasts\n'; done)
+printf '%s\nrun 20\necho full\n' "${win/autoplay/$toasts
 autoplay}" >&"$steps"
 for _ in $(seq 1200); do grep -q '^full' "$work/playing.out" && break; sleep 0.1; done
 check 'grep -q "Text \"This device cannot keep your progress: its storage is full or locked." "$work/playing.out"' \
