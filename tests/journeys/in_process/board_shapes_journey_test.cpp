@@ -272,11 +272,12 @@ std::string WhereTheBackdropMissesTheWindow() {
     return fitted ? "" : "the backdrop stands past the window at every edge, at " + Describe(covered);
 }
 
-/// The trees at the backdrop's sides and the island in its sky, with their places in its 16:9 picture of 1600x900
-/// pixels, from its top left.
+/// The trees at the backdrop's sides, the island in its sky and the stones near the right-hand tree, with their places
+/// in its 16:9 picture of 1600x900 pixels, from its top left.
 constexpr std::pair<const char*, Rect> kBackdropPieces[] = {{"MapBg/TreesLeft", {0, 405, 316, 460}},
                                                             {"MapBg/TreesRight", {1322, 450, 278, 445}},
-                                                            {"MapBg/Island", {1327, 196, 146, 162}}};
+                                                            {"MapBg/Island", {1327, 196, 146, 162}},
+                                                            {"MapBg/Stones", {1220, 785, 170, 110}}};
 
 /// The backdrop's pieces that the window cuts, or that do not stand where the 16:9 picture has them when the window
 /// has that shape, as a text, or nothing.
@@ -308,13 +309,33 @@ std::string WhereTheBackdropsPiecesMissTheirPlaces() {
     return missed;
 }
 
+/// Whether the booster button stands over the rock and the mushroom at the foot of the right-hand tree, as a text, or
+/// nothing.
+std::string WhereTheBoosterButtonCoversTheStones() {
+    const Ref<VelderEntity> stones = Only("MapBg/Stones");
+    const Ref<VelderEntity> button = Only("UIAssistant/Top/BoosterSide/BoosterPanel");
+    if (!stones || !button) {
+        return "no stones or no booster button";
+    }
+    Testing::Extent drawn{GameCamera::camera};
+    drawn.AddDrawn(stones);
+    const Rect seen = drawn.Area();
+    const Rect covering = Testing::DrawnUiArea(button);
+    const Rect shared = seen.Intersection(covering);
+    return shared.width < 1 || shared.height < 1
+               ? ""
+               : "the button at " + Describe(covering) + " over the stones at " + Describe(seen);
+}
+
 } // namespace
 
 // The level's backdrop covers the whole window in every shape that it is dragged to during a level, at the least size
 // that does, and the trees that frame it and the island in its sky stand whole in every shape, where its picture has
 // them at 16:9. Drawn at one size for 16:9 it would leave black bands at the sides of a 32:9 monitor and above and
 // below a window much taller than a phone; grown only, never shrunk, it showed the middle of its picture in every
-// shape, without its trees, and cut its island at 21:9; one picture fitted whole would cut them at 4:3 and 32:9.
+// shape, without its trees, and cut its island at 21:9; one picture fitted whole would cut them at 4:3 and 32:9. The
+// rock and the mushroom near the right-hand tree stand clear of the booster button, which had stood over them at every
+// shape.
 TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWindowAndShowsItsTreesAndIslandWholeInEveryShape) {
     GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 30,)"));
     game.Tap("Accept");
@@ -325,6 +346,7 @@ TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWindowAndShowsItsTreesAndIsla
     ASSERT_TRUE(VelderEntity::Find("MapBg"));
     EXPECT_EQ(WhereTheBackdropMissesTheWindow(), "") << "at the start, 1280x720";
     EXPECT_EQ(WhereTheBackdropsPiecesMissTheirPlaces(), "") << "at the start, 1280x720";
+    EXPECT_EQ(WhereTheBoosterButtonCoversTheStones(), "") << "at the start, 1280x720";
     for (const auto [width, height] : {std::pair{3840, 1080},
                                        {3000, 600},
                                        {360, 1600},
@@ -339,6 +361,7 @@ TEST_F(InProcessJourney, TheLevelsBackdropCoversTheWindowAndShowsItsTreesAndIsla
         game.Run(0.5f);
         EXPECT_EQ(WhereTheBackdropMissesTheWindow(), "") << "at " << width << "x" << height;
         EXPECT_EQ(WhereTheBackdropsPiecesMissTheirPlaces(), "") << "at " << width << "x" << height;
+        EXPECT_EQ(WhereTheBoosterButtonCoversTheStones(), "") << "at " << width << "x" << height;
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
