@@ -53,13 +53,13 @@ ReadAheadFiles& ReadAheads() {
 }
 
 /// The file that defines the resource that a text names, if it names one: as `FindResource` finds it.
-std::string ResourceFileNamed(std::string_view text) {
+std::string ResourceFileNamed(const std::vector<std::string>& roots, std::string_view text) {
     const std::string path(text.substr(0, text.find(':')));
     if (path.empty() || path.size() > 200 || path.find_first_of(" \t\n") != std::string::npos ||
         !Files::StaysInside(path)) {
         return {};
     }
-    if (std::string own = "resources/" + path + ".yaml"; !Application::FindAsset(own).empty()) {
+    if (std::string own = "resources/" + path + ".yaml"; !Application::FindAssetAmong(roots, own).empty()) {
         return own;
     }
     const std::size_t slash = path.rfind('/');
@@ -67,22 +67,24 @@ std::string ResourceFileNamed(std::string_view text) {
         return {};
     }
     std::string library = "resources/" + path.substr(0, slash) + ".yaml";
-    return Application::FindAsset(library).empty() ? std::string() : library;
+    return Application::FindAssetAmong(roots, library).empty() ? std::string() : library;
 }
 
-void AddNamedFiles(const DataNode& node, std::deque<std::string>& files, std::unordered_set<std::string>& seen) {
+void AddNamedFiles(const std::vector<std::string>& roots, const DataNode& node, std::deque<std::string>& files,
+                   std::unordered_set<std::string>& seen) {
     if (node.IsScalar()) {
-        if (std::string file = ResourceFileNamed(node.text); !file.empty() && seen.insert(file).second) {
+        if (std::string file = ResourceFileNamed(roots, node.text); !file.empty() && seen.insert(file).second) {
             files.push_back(std::move(file));
         }
     }
     for (const DataNode& child : node.children) {
-        AddNamedFiles(child, files, seen);
+        AddNamedFiles(roots, child, files, seen);
     }
 }
 
-/// On a background thread: the file and those that it names, breadth first.
-bool ParseAhead(const std::string& first) {
+/// On a background thread: the file and those that it names, breadth first, among the asset roots as they were when
+/// it began, so that it reads nothing that the main thread may change.
+bool ParseAhead(const std::vector<std::string>& roots, const std::string& first) {
     ReadAheadFiles& ahead = ReadAheads();
     std::deque<std::string> files{first};
     std::unordered_set<std::string> seen{first};
@@ -95,13 +97,13 @@ bool ParseAhead(const std::string& first) {
                 continue;
             }
         }
-        const std::optional<std::string> text = Files::Read(Application::FindAsset(file));
+        const std::optional<std::string> text = Files::Read(Application::FindAssetAmong(roots, file));
         if (!text) {
             continue;
         }
         Parsed parsed = Parse(file, *text);
         if (const DataNode* node = std::get_if<DataNode>(&parsed)) {
-            AddNamedFiles(*node, files, seen);
+            AddNamedFiles(roots, *node, files, seen);
         }
         const std::scoped_lock lock(ahead.mutex);
         if (!ahead.taken.contains(file)) {
@@ -128,7 +130,8 @@ std::optional<Parsed> TakeParsedAhead(const std::string& assetPath) {
 } // namespace
 
 BackgroundWork::Result<bool> ReadAhead(const std::string& assetPath) {
-    return BackgroundWork::Start<bool>([assetPath] { return ParseAhead(assetPath); });
+    return BackgroundWork::Start<bool>(
+        [roots = Application::Settings().assetRoots, assetPath] { return ParseAhead(roots, assetPath); });
 }
 
 void Provide(const std::string& assetPath, const std::string& text) {

@@ -76,8 +76,12 @@ std::string InstallDirectory() {
 }
 
 std::string FindAsset(const std::string& path) {
+    return FindAssetAmong(Settings().assetRoots, path);
+}
+
+std::string FindAssetAmong(const std::vector<std::string>& roots, const std::string& path) {
     if (Files::StaysInside(path)) {
-        for (const std::string& root : Settings().assetRoots) {
+        for (const std::string& root : roots) {
             if (std::string candidate = root + "/" + path; Files::IsFile(candidate)) {
                 return candidate;
             }

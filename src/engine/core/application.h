@@ -43,6 +43,8 @@ IOException CannotWriteTo(const std::string& path, const IOException& refused);
 std::string InstallDirectory();
 /// The first file of that relative path under an asset root; empty when there is none or the path leaves the roots.
 std::string FindAsset(const std::string& path);
+/// The same among the roots given, for another thread, which must not read the settings.
+std::string FindAssetAmong(const std::vector<std::string>& roots, const std::string& path);
 
 bool IsPaused();
 bool IsFocused();
