@@ -58,8 +58,18 @@ constexpr float kFarthestSpike = 2.5f;
 /// board from his corner holds it in six, where five lines stood over the board's first columns; on an upright phone,
 /// where the framed bottom row spans the board and the hand hangs below it, he stands on the board's top with his
 /// bubble beside him, where it stood over the board's lower rows pointing at him across the framed row.
+/// Beside level 48's board, nine cells wide, at 4:3 the narrower frame above the mentor keeps less room beside its
+/// lines than the authored one, and holds the line clear of the board, where five lines stood over its first column.
 bool StandsClearOfTheBoard(int level, Vector2 shape) {
-    return level == 15 && (shape == Vector2{1024, 768} || shape == Vector2{1280, 720} || shape == Vector2{720, 1280});
+    return (level == 15 &&
+            (shape == Vector2{1024, 768} || shape == Vector2{1280, 720} || shape == Vector2{720, 1280})) ||
+           (level == 48 && shape == Vector2{1024, 768});
+}
+
+/// Whether the lesson's lines read in five lines at most there, though clear of the board seven would pass: beside
+/// level 65's board, nine cells wide, at 4:3 the narrower frame's lines keep nearer its sides, where they took six.
+bool ReadsInFiveLines(int level, Vector2 shape) {
+    return level == 65 && shape == Vector2{1024, 768};
 }
 
 /// How many lines the bubble's text runs to in its frame.
@@ -205,6 +215,9 @@ void ExpectTheLineReadsWhole(int level, Vector2 shape, const std::string& which)
     EXPECT_LE(lines, over.width * over.height < 1 ? 7 : 5) << which << ": \"" << label->Text() << "\"";
     if (StandsClearOfTheBoard(level, shape)) {
         EXPECT_LT(over.width * over.height, 1) << which << ": the bubble " << Describe(bubble) << " covers the board";
+    }
+    if (ReadsInFiveLines(level, shape)) {
+        EXPECT_LE(lines, 5) << which << ": \"" << label->Text() << "\"";
     }
     EXPECT_LE(gap, kFarthestSpike) << which << ": the spike's tip stands " << gap << " of its length from the mentor";
     const Rect screen = Rect::MinMax({-0.5f, -0.5f}, Screen::Size() + Vector2{0.5f, 0.5f});
