@@ -221,6 +221,27 @@ TEST_F(TextTest, CentredLinesThatEndWellTakeTheEvenestBreakingInAsManyLines) {
     }
 }
 
+// Centred lines more even than those first broken only by a few pixels, less than a letter's room on each line, are as
+// even, and the lines stay as first broken, each as full as it could be: "these rings come out / on the other side",
+// not "these rings come / out on the other side". Lines clearly more even still win: "Ice holds / its piece in place."
+// rather than "in place." short between two full lines.
+TEST_F(TextTest, CentredLinesNearlyAsEvenAsTheFirstBrokenKeepThem) {
+    const TextStyle centred{.fontSize = 26, .alignment = TextAnchor::MiddleCenter};
+    for (const auto& [text, width, together] :
+         {std::tuple{std::string_view("Pieces that fall into these rings come out on the other side of the board, and "
+                                      "fall on from there."),
+                     293.0f, std::u32string_view(U"rings come out")},
+          {"Cuando se apague la última luz, dejará dianas en el tablero: ¡combina a su lado para recogerlas!", 463.0f,
+           U"última luz,"},
+          {"Toca los dos huevos bajo la flecha para criar, y elige a Ascua y a Onda.", 350.0f, U"huevos bajo"},
+          {"Ice holds its piece in place. Match pieces beside the ice to break it.", 293.0f, U"its piece in place."}}) {
+        const TextLayout layout(text, centred, {0, 0, width, 400});
+        const int first = static_cast<int>(Letters(text).find(together));
+        const int last = first + static_cast<int>(together.size()) - 1;
+        EXPECT_EQ(layout.Caret(first).y, layout.Caret(last).y) << text << " in " << width;
+    }
+}
+
 // How badly lines read, as a bubble weighs the shapes it may take: each line ending on a small word within a paragraph,
 // and each paragraph of several lines whose last holds a word alone, count one; lines that read well count nothing.
 TEST_F(TextTest, ALayoutCountsTheLinesThatEndOnASmallWordAndTheLastWordsAlone) {

@@ -399,14 +399,15 @@ struct Reading {
     int sentences = 0;
     float unevenness = 0;
 
-    bool BetterThan(const Reading& other) const {
+    /// Lines that end as well are better where they are more even by more than `tie`.
+    bool BetterThan(const Reading& other, float tie = kSlack) const {
         if (flaws != other.flaws) {
             return flaws < other.flaws;
         }
         if (sentences != other.sentences) {
             return sentences > other.sentences;
         }
-        return unevenness < other.unevenness - kSlack;
+        return unevenness < other.unevenness - tie;
     }
 };
 
@@ -492,7 +493,13 @@ void TextLayout::BreakWithFewestFlaws(float width, const Paragraph& paragraph) {
             best = lines;
         }
     }
-    if (best == 0 || !way(places, best).reading.BetterThan(now)) {
+    // Lines that end as well as those first broken, each as full as it could be, and that are more even only by less
+    // than a letter's room on each line, are as even: the few pixels that their letters differ by say nothing of how
+    // they read, and the lines stay as first broken: "these rings come out / on the other side", not "these rings
+    // come / out on the other side".
+    const float letter = _style.fontSize * _scale / 2;
+    const float nearlyAsEven = letter * letter * static_cast<float>(mostLines);
+    if (best == 0 || !way(places, best).reading.BetterThan(now, nearlyAsEven)) {
         return;
     }
     std::vector<int> ends{paragraph.end};
