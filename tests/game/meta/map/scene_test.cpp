@@ -1,5 +1,6 @@
 #include "engine/assets/resources.h"
 #include "engine/assets/scene_manager.h"
+#include "engine/core/application.h"
 #include "engine/core/asset.h"
 #include "engine/core/text/format.h"
 #include "engine/core/text/strings.h"
@@ -29,6 +30,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -53,6 +57,14 @@ protected:
     MapSceneTest() {
         WriteAsset("resources/Installers/GlobalDependencyConfigurer.yaml", kMapServices);
         OffscreenContext::Ensure();
+    }
+
+    /// The map's sky, drawn by a camera of its own, as the scene opened afresh at this shape shows it.
+    Ref<VelderEntity> OpenTheSky(const char* scene, int width, int height) {
+        Screen::SetResolution(width, height);
+        SceneManager::LoadScene(scene);
+        RunFrames(2);
+        return VelderEntity::Find("SkyCamera/Sky");
     }
 
     /// The story map's scene, loaded and drawn once, with the islands of the game's configuration.
@@ -505,10 +517,7 @@ TEST_F(MapSceneTest, ASquareOrUprightTabletsScreenOpensOnTheFirstTwoIslandsFromS
 TEST_F(MapSceneTest, TheSkyFillsTheScreenAtEveryShape) {
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
         for (const auto& [width, height] : {std::pair{1280, 720}, {2560, 1080}, {720, 1280}, {3200, 1080}}) {
-            Screen::SetResolution(width, height);
-            SceneManager::LoadScene(scene);
-            RunFrames(2);
-            const Ref<VelderEntity> sky = VelderEntity::Find("SkyCamera/Sky");
+            const Ref<VelderEntity> sky = OpenTheSky(scene, width, height);
             ASSERT_TRUE(sky) << scene;
             const Ref<Camera> camera = sky->GetTransform()->Parent()->GetComponent<Camera>();
             const Bounds drawn = sky->GetComponent<SpriteRenderer>()->WorldBounds();
@@ -520,6 +529,66 @@ TEST_F(MapSceneTest, TheSkyFillsTheScreenAtEveryShape) {
             EXPECT_GE(drawn.Max().y, middle.y + camera->orthographicSize - 1e-3f) << shape;
             if (width == 1280) {
                 EXPECT_FLOAT_EQ(sky->GetTransform()->LocalScale().x, 1.25f) << shape;
+            }
+        }
+    }
+}
+
+/// The clouds painted into the maps' sky picture, each as the fractions of the picture's height from its top down to
+/// its highest and its lowest point.
+std::vector<std::pair<float, float>> PaintedClouds() {
+    std::ifstream file(Application::InstallDirectory() + "/source-assets/art/Backgrounds/map_sky.svg");
+    const std::string svg(std::istreambuf_iterator<char>(file), {});
+    std::smatch box;
+    if (!std::regex_search(svg, box, std::regex(R"re(viewBox="0 0 [0-9.]+ ([0-9.]+)")re"))) {
+        return {};
+    }
+    const float height = std::stof(box[1]);
+    const std::regex cloud(
+        R"re(<g transform="translate\(([-0-9.]+) ([-0-9.]+)\) scale\(([0-9.]+)[^>]*>\s*<path d="([^"]*)")re");
+    const std::regex number(R"(-?[0-9.]+)");
+    std::vector<std::pair<float, float>> clouds;
+    for (auto found = std::sregex_iterator(svg.begin(), svg.end(), cloud); found != std::sregex_iterator(); ++found) {
+        const float y = std::stof((*found)[2]);
+        const float scale = std::stof((*found)[3]);
+        const std::string outline = (*found)[4];
+        // The outline's points come as pairs; every second number is a height.
+        float highest = 1e9f;
+        float lowest = -1e9f;
+        bool across = true;
+        for (auto point = std::sregex_iterator(outline.begin(), outline.end(), number); point != std::sregex_iterator();
+             ++point, across = !across) {
+            if (!across) {
+                highest = std::min(highest, std::stof(point->str()));
+                lowest = std::max(lowest, std::stof(point->str()));
+            }
+        }
+        clouds.emplace_back((y + scale * highest) / height, (y + scale * lowest) / height);
+    }
+    return clouds;
+}
+
+// The sky's picture is drawn larger than the view, so the view's top edge cuts through it. A painted cloud it cuts
+// keeps at least half of itself in view: one cut down to its flat foot reads as a pale bar along the top of the
+// screen, over the resource counters, as one did at 16:9 and 4:3 on both maps.
+TEST_F(MapSceneTest, TheSkysTopEdgeCutsNoPaintedCloudDownToItsFoot) {
+    const std::vector<std::pair<float, float>> clouds = PaintedClouds();
+    ASSERT_GE(clouds.size(), 5u);
+    for (const char* scene : {"MainScene", "DragonCoreScene"}) {
+        for (const auto& [width, height] :
+             {std::pair{1280, 720}, {1024, 768}, {900, 900}, {2560, 1080}, {720, 1280}, {1536, 2048}}) {
+            const Ref<VelderEntity> sky = OpenTheSky(scene, width, height);
+            ASSERT_TRUE(sky) << scene;
+            const Ref<Camera> camera = sky->GetTransform()->Parent()->GetComponent<Camera>();
+            const Bounds drawn = sky->GetComponent<SpriteRenderer>()->WorldBounds();
+            const float top = camera->GetTransform()->Position().y + camera->orthographicSize;
+            const float cut = (drawn.Max().y - top) / drawn.size.y;
+            for (const auto& [highest, lowest] : clouds) {
+                if (highest < cut && cut < lowest) {
+                    EXPECT_GE((lowest - cut) / (lowest - highest), 0.5f)
+                        << Format("{0} at {1}x{2}: the cloud from {3} to {4} of the picture's height", scene, width,
+                                  height, highest, lowest);
+                }
             }
         }
     }
