@@ -54,6 +54,26 @@ float CastApart() {
     return std::abs(right.x - left.x);
 }
 
+/// Journeys of a new keeper past the first lessons, who opens the first mission, the camp's, from the story map.
+class FirstMissionJourney : public InProcessJourney {
+protected:
+    /// Starts the keeper on a window of this shape and lets the story map settle.
+    GameDriver& OnTheStoryMap(Vector2 screen) {
+        windowSize = {static_cast<int>(screen.x), static_cast<int>(screen.y)};
+        GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
+        game.Tap("Accept");
+        game.Wait("BattleButton");
+        game.Run(1);
+        return game;
+    }
+
+    static void OpenTheFirstMission(GameDriver& game) {
+        game.Tap("WyrmhallButton");
+        game.Tap("Missions");
+        game.Tap("mission_button_1");
+    }
+};
+
 } // namespace
 
 // A cutscene composed for a landscape screen shows on a squarer screen the island that it plays on as large as the
@@ -62,16 +82,10 @@ float CastApart() {
 // landscape screen does, with the island whole, and a phone held upright stands back only as far as keeps the island
 // whole across its width. Turned while a line is up, the view follows; after the cutscene the map frames itself as
 // before.
-TEST_F(InProcessJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLargeAsItHasRoomFor) {
-    windowSize = {720, 1280};
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(1);
+TEST_F(FirstMissionJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLargeAsItHasRoomFor) {
+    GameDriver& game = OnTheStoryMap({720, 1280});
     const float mapSize = Camera::Main()->orthographicSize;
-    game.Tap("WyrmhallButton");
-    game.Tap("Missions");
-    game.Tap("mission_button_1");
+    OpenTheFirstMission(game);
     game.WaitForLine();
 
     const auto island = [] { return WorldScreenArea(VelderEntity::Find("island_01"), true); };
@@ -112,15 +126,9 @@ TEST_F(InProcessJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLargeAsI
 // of its island, as a cutscene started upright shows it, at its mark's height, and keeps the island whole for the
 // rest of its lines; turned back across it stands on its mark again. Taken aside by the wide screen's framing, the
 // view had left the camp's island half out of view at the right edge.
-TEST_F(InProcessJourney, ACutsceneTurnedFromAWideScreenToAnUprightOneStandsOnItsIslandAndBackOnItsMark) {
-    windowSize = {2560, 1080};
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(1);
-    game.Tap("WyrmhallButton");
-    game.Tap("Missions");
-    game.Tap("mission_button_1");
+TEST_F(FirstMissionJourney, ACutsceneTurnedFromAWideScreenToAnUprightOneStandsOnItsIslandAndBackOnItsMark) {
+    GameDriver& game = OnTheStoryMap({2560, 1080});
+    OpenTheFirstMission(game);
     game.WaitForLine();
 
     const Ref<Transform> view = Camera::Main()->GetTransform();
@@ -519,7 +527,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 namespace {
 
-class CampCutsceneJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
+class CampCutsceneJourney : public FirstMissionJourney, public ::testing::WithParamInterface<Vector2> {};
 
 } // namespace
 
@@ -529,19 +537,9 @@ class CampCutsceneJourney : public InProcessJourney, public ::testing::WithParam
 // last. At 16:9 Orin's waving hand had stood over the bush, and the idea's bulb over his head over the new lamp.
 TEST_P(CampCutsceneJourney, ShowsWhatEachLineSpeaksOfClearOfTheDialogue) {
     const Vector2 shape = GetParam();
-    windowSize = {static_cast<int>(shape.x), static_cast<int>(shape.y)};
-    GameDriver& game = Start("narrative", PastTheTutorials(R"("level": 1,)", R"("l": 5, "s": 6)"));
-    game.Tap("Accept");
-    game.Wait("BattleButton");
-    game.Run(1);
-    game.Tap("WyrmhallButton");
-    game.Tap("Missions");
-    game.Tap("mission_button_1");
-    const auto playing = [] {
-        const Ref<TimelineController> player = CutsceneStage::Player();
-        return player && player->CutscenePlaying;
-    };
-    ASSERT_TRUE(game.RunUntil(playing));
+    GameDriver& game = OnTheStoryMap(shape);
+    OpenTheFirstMission(game);
+    ASSERT_TRUE(game.RunUntil(CutscenePlaying));
     const auto expectClear = [&](const std::vector<std::string>& names, const std::string& when) {
         const RenderTexture picture(static_cast<int>(shape.x), static_cast<int>(shape.y));
         const DialogueCover cover(shape,
