@@ -15,6 +15,8 @@
 #include "framework/purchase/platform/empty_purchase_store.h"
 #include "framework/purchase/platform/mock_purchase_store.h"
 #include "framework/purchase/tessaro_purchase_store.h"
+#include "host/android/java_classes.h"
+#include "host/android/java_object.h"
 #include "support/engine_test.h"
 
 #include <gmock/gmock.h>
@@ -343,6 +345,29 @@ TEST_F(AndroidStore, ProductsAreAskedForOnlyOnceTheBridgeSupportsBilling) {
     EXPECT_EQ(TakeJournal(), "");
     Receive("OnQueryInventoryFailed;offline");
     EXPECT_EQ(TakeJournal(), "Error:offline ");
+}
+
+// A load asked for before billing is up fails, and is made once it is: whoever asked in the first moments after the
+// start hears of the products without asking again.
+TEST_F(AndroidStore, ALoadAskedForBeforeBillingIsUpIsMadeOnceItIs) {
+    std::vector<std::string> asked;
+    Host::JavaClass::Declare(Host::JavaClasses::PurchaseStore)
+        .Define("RequestProductData", Host::Procedure([&asked](const Host::JavaArguments& arguments) {
+                    asked.push_back(Host::Argument<std::string>(arguments, 0));
+                }))
+        .Define("Unbind", Host::Returning(nullptr));
+    _store->LoadProducts({"coins"});
+    _store->LoadProducts({"coins", "chest"});
+    EXPECT_EQ(TakeJournal(), "Error:Purchase plugin is not ready Error:Purchase plugin is not ready ");
+    EXPECT_TRUE(asked.empty());
+
+    Receive("OnBillingSupported;");
+    EXPECT_EQ(asked, std::vector<std::string>{"coins,chest"}) << "the last load asked for";
+    Receive("OnBillingSupported;");
+    EXPECT_EQ(asked.size(), 1u) << "and only once";
+    _store->LoadProducts({"chest"});
+    EXPECT_EQ(asked.back(), "chest");
+    EXPECT_EQ(TakeJournal(), "");
 }
 
 TEST_F(AndroidStore, TheBridgesFailuresCountForTheLastProductAskedFor) {

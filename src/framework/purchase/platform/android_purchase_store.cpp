@@ -20,7 +20,7 @@ AndroidPurchaseStore::AndroidPurchaseStore(Utils::NativeCallsHandler& handler) {
     };
 
     AndroidStoreManager& bridge = *_storeManager;
-    bridge.BillingSupportedEvent.Add(this, [this] { _isInitialized = true; });
+    bridge.BillingSupportedEvent.Add(this, &AndroidPurchaseStore::OnBillingSupported);
     bridge.BillingNotSupportedEvent.Add([](const Error& error) { LOG_D("Billing is not supported: " + error.Msg); });
     bridge.QueryInventorySucceededEvent.Add(this, &AndroidPurchaseStore::OnInventory);
     bridge.QueryInventoryFailedEvent.Add(
@@ -49,7 +49,17 @@ void AndroidPurchaseStore::LoadProducts(const std::vector<std::string>& productI
     if (_isInitialized) {
         AndroidStoreBinding::RequestProductData(productIds);
     } else {
+        // The load fails now, but it is made once billing is up: a screen that asked in the first moments after the
+        // start gets its products as soon as the bridge can give them, with nobody having to ask again.
+        _askedBeforeReady = productIds;
         ProductsUpdated.Raise(LoadProductsState::Error, Error("Purchase plugin is not ready"));
+    }
+}
+
+void AndroidPurchaseStore::OnBillingSupported() {
+    _isInitialized = true;
+    if (std::optional<std::vector<std::string>> asked = std::exchange(_askedBeforeReady, std::nullopt)) {
+        AndroidStoreBinding::RequestProductData(*asked);
     }
 }
 

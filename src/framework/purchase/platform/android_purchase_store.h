@@ -3,6 +3,10 @@
 #include "framework/purchase/platform/android_store_manager.h"
 #include "framework/purchase/platform/i_purchase_store.h"
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace Tessaro::Purchase {
 
 /// Android's billing store. On any other platform it cannot be made.
@@ -20,10 +24,13 @@ public:
     void Dispose() override;
 
 private:
+    void OnBillingSupported();
     void OnInventory(const std::vector<AndroidStoreProduct>& inventory);
     void OnPaid(const AndroidStoreTransaction& transaction);
 
     bool _isInitialized = false;
+    /// The last load asked for before billing was supported, made when it is.
+    std::optional<std::vector<std::string>> _askedBeforeReady;
     std::vector<Product> _products;
     /// The bridge's failures name no product, so they are put down to the last one asked for.
     std::string _productId;
