@@ -17,6 +17,7 @@
 #include "framework/core/time/time_utils.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/tq_text.h"
+#include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/match3/hud/boosters/booster_item_cell.h"
 #include "game/match3/popups/match3_map_utils.h"
 #include "game/match3/popups/popup_buy_boosters.h"
@@ -30,6 +31,7 @@
 #include "game/meta/hud/resources/resource_bar_component_utils.h"
 #include "game/meta/hud/resources/resource_top_bar_component.h"
 #include "game/meta/lives/lives_manager.h"
+#include "game/meta/model/config_model.h"
 #include "game/meta/model/player_model.h"
 #include "game/meta/navigation/popup_creation_utils.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
@@ -312,6 +314,38 @@ TEST_F(LivesPopupHubTest, InfiniteLivesCountDownToTheirEndAndThenTheCounterGoesB
     EXPECT_FALSE(hub->LivesManager->IsSemidurableActive());
     EXPECT_NE(CounterShows(popup), "Infinite");
     EXPECT_NE(CounterShows(popup), "");
+}
+
+// The first popup of a run asks for the products before billing is up: that load fails at once. The offer showed
+// nothing for as long as the popup stayed open; now the products are asked for again once billing is up, and the
+// popup, which keeps listening after a failed load, shows its offer when they come.
+TEST_F(LivesPopupHubTest, APopupOpenedBeforeBillingIsUpShowsItsOfferWhenTheProductsCome) {
+    std::vector<Tessaro::Purchase::LoadProductsState> loads;
+    hub = Hub(R"({"level": 4, "resources": {"c": 1000, "l": 5}})", "story");
+    ASSERT_FALSE(hub->StoreManager->HavePurchasesLoaded());
+    const auto listener = Make<Object>();
+    hub->StoreManager->OnProductsUpdatedList.Add(
+        listener, [&loads](Tessaro::Purchase::LoadProductsState state) { loads.push_back(state); });
+    const Ref<NotEnoughLivesPopup> popup = PopupCreationUtils::CreateNotEnoughLivesPopup();
+    popup->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesPopup", nullptr);
+    ASSERT_EQ(loads, std::vector{Tessaro::Purchase::LoadProductsState::Error}) << "billing is not up yet";
+    EXPECT_FALSE(Shown(popup, "Frame/Content/Offer/Purchase"));
+
+    RunFrames(30, 0.05f);
+    EXPECT_EQ(loads.back(), Tessaro::Purchase::LoadProductsState::Success);
+    ASSERT_TRUE(Shown(popup, "Frame/Content/Offer/Purchase")) << "the same popup, never reopened";
+    EXPECT_FALSE(Shown(popup, "Frame/Content/Offer/Loading"));
+    EXPECT_EQ(
+        popup->GetTransform()
+            ->Find("Frame/Content/Offer/Purchase/Buy/Price")
+            ->GetComponent<Tessaro::GUIControl::ZarnTextPro>()
+            ->Text(),
+        hub->StoreManager->GetFormattedPriceByProductId(
+            hub->StoreManager->GetItemById(hub->ConfigModel->GetStringGlobal(NotEnoughLivesPopup::kOutOfMovePurchaseId))
+                ->StoreId));
+
+    hub->StoreManager->OnProductsUpdatedList.RemoveAllOf(listener);
+    EXPECT_FALSE(hub->StoreManager->OnProductsUpdatedList.HasListeners()) << "once filled it stops listening";
 }
 
 TEST_F(LivesPopupHubTest, AtTheCapOfInfiniteLivesTheOfferIsGreyAndBuyingItOnlySaysSo) {

@@ -216,6 +216,29 @@ TEST_F(StorePopupLoadingTest, AShopOpenedBeforeTheProductsArriveFillsItsSlotsWhe
     EXPECT_EQ(cards("Small2"), 1);
 }
 
+/// The shop over the game's own billing, which says that it is supported only a few frames after the start.
+class StorePopupEarlyTest : public DragonHubTests::DragonHubTest {};
+
+TEST_F(StorePopupEarlyTest, AShopOpenedBeforeBillingIsUpFillsItsCardsWhenTheProductsCome) {
+    const Ref<PlayerManager> hub = Hub(R"({"level": 3, "resources": {"c": 500}})", "story");
+    ASSERT_FALSE(hub->StoreManager->HavePurchasesLoaded());
+    const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
+    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
+    const Ref<Transform> root = popup->GetTransform();
+    const auto shown = [&root](const char* path) { return root->Find(path)->Entity()->IsActiveSelf(); };
+    ASSERT_FALSE(hub->StoreManager->HavePurchasesLoaded()) << "the first load fails: billing is not up";
+    EXPECT_FALSE(shown("Frame/Content/Static/More"));
+    EXPECT_EQ(root->Find("Frame/Content/Static/Big0")->ChildCount(), 0);
+
+    RunFrames(30, 0.05f);
+    ASSERT_TRUE(hub->StoreManager->HavePurchasesLoaded());
+    EXPECT_FALSE(shown("Frame/Content/Loading"));
+    EXPECT_TRUE(shown("Frame/Content/Static/More"));
+    EXPECT_EQ(root->Find("Frame/Content/Static/Big0")->ChildCount(), 1);
+    EXPECT_EQ(root->Find("Frame/Content/Static/Small2")->ChildCount(), 1);
+    EXPECT_FALSE(hub->StoreManager->OnProductsUpdatedList.HasListeners()) << "once filled it stops listening";
+}
+
 TEST_F(StorePopupLoadingTest, TheMoreOffersButtonSwapsTheFixedCardsForTheListOfEveryShopItem) {
     const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
     popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);

@@ -284,11 +284,14 @@ void NotEnoughLivesPopup::FillPurchase() {
 
 void NotEnoughLivesPopup::OnProductsLoaded(Tessaro::Purchase::LoadProductsState) {
     SetActive(_containerLoading, false);
-    _storeManager->OnProductsUpdatedList.Remove(this, &NotEnoughLivesPopup::OnProductsLoaded);
-    if (_storeManager->HavePurchasesLoaded()) {
-        SetActive(_containerPurchase, true);
-        FillPurchase();
+    if (!_storeManager->HavePurchasesLoaded()) {
+        // The offer stays hidden, but the popup keeps listening: the load that failed may be followed by one that
+        // brings the products (once billing is up, or another screen asks), and the offer then shows.
+        return;
     }
+    _storeManager->OnProductsUpdatedList.Remove(this, &NotEnoughLivesPopup::OnProductsLoaded);
+    SetActive(_containerPurchase, true);
+    FillPurchase();
 }
 
 void NotEnoughLivesPopup::RefreshLives() {

@@ -489,8 +489,10 @@ void StorePopup::OnLoadBundles(Tessaro::Purchase::LoadProductsState) {
     if (_buttonMorePurchases) {
         _buttonMorePurchases->SetActive(loaded);
     }
-    _storeManager->OnProductsUpdatedList.Remove(this, &StorePopup::OnLoadBundles);
     if (loaded) {
+        // Until a load brings the products the shop keeps listening, so that one that follows a failed load still
+        // fills its cards.
+        _storeManager->OnProductsUpdatedList.Remove(this, &StorePopup::OnLoadBundles);
         ShowBigBundles();
         ShowSmallBundles();
     }
