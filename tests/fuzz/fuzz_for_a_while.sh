@@ -2,13 +2,19 @@
 # Runs each program that the fuzz preset built for a minute, or the seconds given, from its seeds and the inputs that
 # its earlier runs kept in build/fuzz/corpus/NAME, any finding going to findings/; then says what each found, and what
 # it could not keep. Fails when a program found a fault or an input was lost.
-# Usage, from the top of the tree: tests/fuzz/fuzz_for_a_while.sh [SECONDS]
+# Usage: tests/fuzz/fuzz_for_a_while.sh [SECONDS]; it runs at the top of the tree, wherever it is started from.
 set -u
 seconds=${1:-60}
 . "$(dirname "${BASH_SOURCE[0]}")/kept_inputs.sh"
+cd "$(dirname "${BASH_SOURCE[0]}")/../.." || exit 1
+programs=(build/fuzz/bin/fuzz_*)
+if [ ! -x "${programs[0]}" ]; then
+    echo "No fuzzing programs in build/fuzz/bin: build them with the fuzz preset first (docs/fuzzing.md)" >&2
+    exit 1
+fi
 mkdir -p findings
 failed=0
-for program in build/fuzz/bin/fuzz_*; do
+for program in "${programs[@]}"; do
     name=${program##*/fuzz_}
     mkdir -p "build/fuzz/corpus/$name"
     log="build/fuzz/$name.log"

@@ -33,4 +33,14 @@ check 'grep -qx "json: its finding could not be written whole to $finding ([0-9]
 printf 'Zq' > "$finding"
 check 'check_kept json "$work/crash.log" "$work/corpus" > "$work/told" && [ ! -s "$work/told" ]' \
     "what was kept whole is not told"
+
+# A run before the fuzzing programs are built says so, and fails, where it had told of a fault found by a program
+# named "*" and kept its inputs in a folder of that name.
+mkdir -p "$work/tree/tests/fuzz"
+cp "$(dirname "${BASH_SOURCE[0]}")/fuzz_for_a_while.sh" "$(dirname "${BASH_SOURCE[0]}")/kept_inputs.sh" "$work/tree/tests/fuzz/"
+(cd "$work" && "$work/tree/tests/fuzz/fuzz_for_a_while.sh" 1) > "$work/unbuilt.out" 2>&1
+status=$?
+check '[ $status -ne 0 ] && [ "$(cat "$work/unbuilt.out")" = "No fuzzing programs in build/fuzz/bin: build them with the fuzz preset first (docs/fuzzing.md)" ]' \
+    "a run with nothing built says so: $(cat "$work/unbuilt.out")"
+check '[ ! -e "$work/tree/build" ] && [ ! -e "$work/tree/findings" ] && [ ! -e "$work/build" ]' "and makes no folders"
 exit $failed
