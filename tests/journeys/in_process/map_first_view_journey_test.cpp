@@ -23,6 +23,7 @@
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/camera_model.h"
 #include "game/meta/map/elements/clickable_tooltip_controller.h"
+#include "game/meta/map/islands/island_outline.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
@@ -270,10 +271,12 @@ TEST_F(InProcessJourney, AWideScreenOpensTheStoryMapOnItsThreeIslandsFromSideToS
                                  const bool wide = Screen::Size().x > 2 * Screen::Size().y;
                                  EXPECT_EQ(CountTheStoryIslandsInViewWhole(shape), wide ? 3 : 2) << shape;
                                  const Rect islands = TheStoryIslandsInView();
+                                 // Standing back a little, to show them clear of the Play button, with some sky
+                                 // at their sides.
                                  if (wide) {
-                                     EXPECT_LT(islands.x, 0.05f * Screen::Size().x)
+                                     EXPECT_LT(islands.x, 0.06f * Screen::Size().x)
                                          << Testing::Describe(islands) << " at " << shape;
-                                     EXPECT_GT(islands.XMax(), 0.95f * Screen::Size().x)
+                                     EXPECT_GT(islands.XMax(), 0.9f * Screen::Size().x)
                                          << Testing::Describe(islands) << " at " << shape;
                                  }
                                  EXPECT_LT(islands.YMax(), OnScreen(Only("GUI_HUD/ResourceBar")).y) << shape;
@@ -1095,42 +1098,48 @@ INSTANTIATE_TEST_SUITE_P(Screens, StoryCutsceneEndBackToTheMapJourney,
 
 namespace {
 
-/// What the area covers of an island of the story map: the top of its rock, within its rim, or a thing that stands on
-/// it; empty for nothing. The rim's own box would reach far past the rim in its corners.
-std::string CoveredOfStoryIsland(const Rect& area, int number) {
-    const std::string island = "island_0" + std::to_string(number);
-    const Ref<VelderEntity> ground = Only(island + "/i0" + std::to_string(number) + "_ground");
+/// The rim of a story island's rock, the corners of its top face, on the screen.
+std::vector<Vector2> StoryIslandRim(int number) {
+    const Ref<VelderEntity> ground =
+        Only("island_0" + std::to_string(number) + "/i0" + std::to_string(number) + "_ground");
     const Ref<Camera> camera = Camera::Main();
-    // The rim: the corners of the rock's top face, around its middle.
     const std::vector<Vector3>& corners = ground->GetComponent<MeshFilter>()->mesh->Vertices();
     float top = std::numeric_limits<float>::lowest();
     for (const Vector3& corner : corners) {
         top = std::max(top, corner.y);
     }
     std::vector<Vector2> rim;
-    Vector2 centre;
     for (const Vector3& corner : corners) {
         if (corner.y > top - 0.01f) {
             rim.push_back(
                 camera->WorldToScreenPoint(ground->GetTransform()->LocalToWorld().TransformPoint(corner)).XY());
-            centre = centre + rim.back();
         }
     }
-    centre = centre / static_cast<float>(std::max<std::size_t>(rim.size(), 1));
-    std::ranges::sort(rim, {}, [&](Vector2 point) { return std::atan2(point.y - centre.y, point.x - centre.x); });
-    // The rim is convex: a point within it lies on the same side of every edge.
-    const auto withinRim = [&](Vector2 point) {
-        bool left = false;
-        bool right = false;
-        for (std::size_t i = 0; i < rim.size(); ++i) {
-            const Vector2 edge = rim[(i + 1) % rim.size()] - rim[i];
-            const Vector2 to = point - rim[i];
-            const float side = edge.x * to.y - edge.y * to.x;
-            left = left || side > 0;
-            right = right || side < 0;
-        }
-        return !(left && right);
-    };
+    // The top face is a fan about its middle, which lies within the rim.
+    return IslandOutline::Hull(std::move(rim));
+}
+
+/// Whether a point lies within a rim, which is convex: on the same side of every edge.
+bool WithinRim(const std::vector<Vector2>& rim, Vector2 point) {
+    bool left = false;
+    bool right = false;
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+        const Vector2 edge = rim[(i + 1) % rim.size()] - rim[i];
+        const Vector2 to = point - rim[i];
+        const float side = edge.x * to.y - edge.y * to.x;
+        left = left || side > 0;
+        right = right || side < 0;
+    }
+    return !(left && right);
+}
+
+/// What the area covers of an island of the story map: the top of its rock, within its rim, or a thing that stands on
+/// it; empty for nothing. The rim's own box would reach far past the rim in its corners.
+std::string CoveredOfStoryIsland(const Rect& area, int number) {
+    const std::string island = "island_0" + std::to_string(number);
+    const Ref<VelderEntity> ground = Only(island + "/i0" + std::to_string(number) + "_ground");
+    const std::vector<Vector2> rim = StoryIslandRim(number);
+    const auto withinRim = [&](Vector2 point) { return WithinRim(rim, point); };
     const Vector2 c = area.Center();
     for (const Vector2 point :
          {area.Min(), area.Max(), Vector2{area.x, area.YMax()}, Vector2{area.XMax(), area.y}, Vector2{c.x, area.y},
@@ -1223,6 +1232,39 @@ TEST_F(InProcessJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViews
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
+// From 16:9 to 21:9 the story map's own view stands back a little and lifts its picture, so that the Play button at
+// the bottom right covers none of Bloomvale's grass, with Frostpeak's tower, where the view shows it, clear of the
+// missions button at the left and each island in view whole: framed for the picture, the button had covered 13 % of
+// the grass at 16:9, 7 % at 19.5:9 and 11 to 12 % at 21:9.
+TEST_F(InProcessJourney, TheStoryMapsOwnViewShowsBloomvaleClearOfThePlayButton) {
+    GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_bridge.json").string());
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    FindObjectOfType<CameraManager>()->ReturnToOwnView(0.5f, 0);
+    game.Run(1);
+    for (const auto& [width, height] : {std::pair{1280, 720},
+                                        {1366, 768},
+                                        {1920, 1080},
+                                        {2160, 1080},
+                                        {2340, 1080},
+                                        {2436, 1125},
+                                        {2560, 1080},
+                                        {3440, 1440}}) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);
+        const Rect play = OnScreen(Only("BattleButton"));
+        EXPECT_EQ(CoveredOfStoryIsland(play, 2), "") << "the Play button at " << Testing::Describe(play) << at;
+        // With room around it, as the missions button keeps its room from every island.
+        const Rect missions = OnScreen(Only("DragonButton"));
+        const float room = missions.height / 10;
+        const Rect roomy{missions.x - room, missions.y - room, missions.width + 2 * room, missions.height + 2 * room};
+        EXPECT_EQ(CoveredOfStoryIsland(roomy, 3), "") << "the missions button at " << Testing::Describe(missions) << at;
+        EXPECT_EQ(CountTheStoryIslandsInViewWhole(at), Screen::Size().x > 2 * Screen::Size().y ? 3 : 2) << at;
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 /// A keeper as one of the story's legs left him, the island that his last cutscene left the camera on, and a screen.
 struct ReturningKeeper {
     const char* leg;
@@ -1248,9 +1290,6 @@ TEST_P(StoryReturningKeeperJourney, OpensOnItsIslandWholeAndClearOfTheHUD) {
     game.Run(1);
     const Rect screen = Rect::MinMax({-1, -1}, Screen::Size() + Vector2{1, 1});
     const bool phoneUpright = Screen::Size().x < 0.625f * Screen::Size().y;
-    // The Play button at 16:9 and wider stands over the second island's rim at its lower right, as the map's own
-    // view has it there.
-    const bool wide = Screen::Size().x >= 1.7f * Screen::Size().y;
     const std::vector<const char*> sides{"SettingsButton", "DragonButton", "NewsButton", "GUI_HUD/ResourceBar"};
     const std::vector<const char*> below{"WyrmhallButton", "BreedingButton", "HatchingButton", "BattleButton"};
     std::optional<Rect> inView;
@@ -1268,7 +1307,7 @@ TEST_P(StoryReturningKeeperJourney, OpensOnItsIslandWholeAndClearOfTheHUD) {
             << name << " cut at " << Testing::Describe(shown) << at;
         std::vector<const char*> buttons = sides;
         if (island == subject) {
-            buttons.insert(buttons.end(), below.begin(), below.end() - (wide && island == 2 ? 1 : 0));
+            buttons.insert(buttons.end(), below.begin(), below.end());
         }
         for (const char* button : buttons) {
             const Ref<VelderEntity> widget = Only(button);

@@ -275,6 +275,8 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
     ASSERT_TRUE(cutscene);
     const Ref<VelderEntity> sign = Instantiate(cutscene->GetTransform()->Find("Sign")->Entity());
     sign->SetActive(true);
+    // As the cutscene frames the map, which stands on the framed picture at 16:9.
+    FindObjectOfType<CameraManager>()->SetSquareUpright(true);
     RunFrames(1);
     const Ref<Camera> camera = Camera::Main();
     for (const char* path : {"Text", "Note/Text"}) {
@@ -324,18 +326,30 @@ TEST_F(MapSceneTest, BothMapsShowTheirFramedPictureWholeAtEveryShapeAndAfterARes
         int height;
     };
     constexpr Shape kShapes[] = {{720, 1280}, {1080, 1920}, {1024, 768}, {2560, 1080}, {1280, 720}};
-    // The corners and the middle of the framed picture, where the view's axis meets the ground's level.
-    const auto framedPicture = [](const Camera& camera) {
+    // The corners and the middle of what the 16:9 view shows of the framed picture, where the view's axis meets the
+    // ground's level: the story map's own view stands back there and lifts its picture, to keep its islands clear of
+    // the Play button, leaving the sky at the framed picture's top edge out of view under the bar.
+    const auto framedPicture = [](const Camera& camera, const CameraManager::Framing& framing) {
+        const Ref<Transform> view = camera.GetTransform();
+        const float size = camera.orthographicSize / framing.widening;
+        const float aspect = Screen::Size().x / Screen::Size().y;
+        const Vector3 middle =
+            view->Position() + view->Up() * framing.drop - view->Right() * framing.sideways + view->Forward() * 40;
         std::vector<Vector3> points;
         for (const Vector2 corner : {Vector2{0, 0}, Vector2{1, 1}, Vector2{0, 1}, Vector2{1, 0}, Vector2{0.5f, 0.5f}}) {
-            points.push_back(camera.ViewportToWorldPoint({corner.x, corner.y, 40}));
+            const Vector3 seen =
+                camera.WorldToViewportPoint(middle + view->Right() * ((corner.x - 0.5f) * 2 * size * aspect) +
+                                            view->Up() * ((corner.y - 0.5f) * 2 * size));
+            points.push_back(
+                camera.ViewportToWorldPoint({std::clamp(seen.x, 0.f, 1.f), std::clamp(seen.y, 0.f, 1.f), seen.z}));
         }
         return points;
     };
     for (const char* scene : {"MainScene", "DragonCoreScene"}) {
         const Ref<Camera> framed = OpenAt(scene, 1280, 720);
         ASSERT_TRUE(framed) << scene;
-        const std::vector<Vector3> picture = framedPicture(*framed);
+        const std::vector<Vector3> picture =
+            framedPicture(*framed, FindObjectOfType<CameraManager>()->CurrentView().framing);
         const float across = framed->orthographicSize;
         const float back = FindObjectOfType<CameraManager>()->StandsBack();
         std::vector<std::pair<float, Vector3>> fresh;

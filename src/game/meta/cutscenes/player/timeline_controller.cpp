@@ -402,11 +402,11 @@ void TimelineController::RestoreMap() {
     // the world at.
     const Ref<BaseCameraController> camera = CurrentCamera();
     const bool otherSize = camera && std::abs(camera->AccumZoom() - 1) > kNearer;
+    // Every way back starts from the very view that the last line showed, not from one that the map's own size, nearer
+    // or farther back, has cut or shrunk at once.
+    const CameraManager::View refitted = Cameras()->CurrentView();
     if (Cameras()->FramesOtherwiseThanACutscenesEnd() || wouldComeNearer) {
-        if (wouldComeNearer) {
-            // From the very view that the last line showed, not from one that the map's nearer size has cut.
-            Cameras()->HoldAt(last);
-        }
+        Cameras()->HoldAt(last);
         Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
     } else if (Screen::Aspect() >= 1 && (otherSize || Cameras()->ShowsAnIslandCut(IslandRootsOf(builder)))) {
         // On the shape that it was composed for and wider, a last view that shows an island cut at an edge or under
@@ -414,11 +414,17 @@ void TimelineController::RestoreMap() {
         // island; one that shows them whole stays, as a phone held upright does, whose own view shows the next
         // island's near end at the side. So does one of another size, which at the map's size would show the islands
         // beside it otherwise. The pose stays in the player's state as the cutscene left it.
+        Cameras()->HoldAt(last);
         Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0);
     } else if (otherSize) {
         // Upright the last view stays where it looks and comes back to the map's size.
         Cameras()->CreateTransitionToWorldObject(camera->GetTransform()->Position(), kBackToTheMapSeconds, 0, false,
                                                  {});
+    } else if (std::abs(refitted.size - last.size) > kNearer) {
+        // A last view that stays comes to the map's own size in place, where the map's own view stands back farther
+        // than the cutscene's, as it does from 16:9 to 21:9 to show the islands clear of the Play button.
+        Cameras()->HoldAt(last);
+        Cameras()->FlyBackTo(refitted, kBackToTheMapSeconds, 0);
     }
 }
 

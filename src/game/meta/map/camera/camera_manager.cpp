@@ -108,6 +108,8 @@ void CameraManager::Describe(TypeBuilder<CameraManager>& type) {
     type.Field("_lessonIslands", &CameraManager::_lessonIslands);
     type.Field("_lessonRoom", &CameraManager::_lessonRoom);
     type.Field("_beyondTheLeft", &CameraManager::_beyondTheLeft);
+    type.Field("_playButtonBack", &CameraManager::_playButtonBack);
+    type.Field("_playButtonLift", &CameraManager::_playButtonLift);
 }
 VELDER_REGISTER(CameraManager);
 
@@ -198,7 +200,41 @@ CameraManager::Framing CameraManager::FramingFor(Vector2 screen) const {
     if (_openingIslands.width > 0 && _openingIslands.height > 0) {
         return CentredOnIslands(framing, screen);
     }
-    return _mentorsRoom ? WithRoomForTheMentor(framing, screen) : framing;
+    const Framing clear = ClearOfThePlayButton(framing, screen.x / screen.y);
+    return _mentorsRoom ? WithRoomForTheMentor(clear, screen) : clear;
+}
+
+CameraManager::Framing CameraManager::ClearOfThePlayButton(Framing framing, float aspect) const {
+    const std::vector<Vector2>& lifts = _playButtonLift;
+    if (lifts.size() < 2 || aspect < lifts.front().x - kFramedShapeTolerance ||
+        aspect > lifts.back().x + kFramedShapeTolerance) {
+        return framing;
+    }
+    float lift = lifts.back().y;
+    for (std::size_t i = 1; i < lifts.size(); ++i) {
+        if (aspect <= lifts[i].x) {
+            const float span = lifts[i].x - lifts[i - 1].x;
+            lift = Maths::Lerp(lifts[i - 1].y, lifts[i].y,
+                               span > 0 ? std::clamp((aspect - lifts[i - 1].x) / span, 0.f, 1.f) : 1.f);
+            break;
+        }
+    }
+    // From the narrowest shape the view stands back as it lifts, up to the framed shape.
+    const float from = lifts.front().x;
+    const float back =
+        Maths::Lerp(1.f, _playButtonBack,
+                    _framedAspect > from ? std::clamp((aspect - from) / (_framedAspect - from), 0.f, 1.f) : 1.f);
+    // A view that leaves the island beyond the framed picture's left side out keeps it out as it stands back, moving
+    // right as little as that takes, rather than show its near end cut at the left edge.
+    const float leftBefore = framing.sideways - _framedSize * framing.widening * aspect;
+    framing.widening *= back;
+    framing.drop += lift * 2 * _framedSize * framing.widening;
+    framing.ownBack = back;
+    if (_beyondTheLeft < _openingRow.x && leftBefore >= _beyondTheLeft) {
+        framing.sideways =
+            std::max(framing.sideways, _beyondTheLeft + kIslandMargin + _framedSize * framing.widening * aspect);
+    }
+    return framing;
 }
 
 CameraManager::Framing CameraManager::WithRoomForTheMentor(Framing framing, Vector2 screen) const {
@@ -218,6 +254,7 @@ CameraManager::Framing CameraManager::WithRoomForTheMentor(Framing framing, Vect
     const float needs = (_lessonIslands.y - _lessonIslands.x) / (2 * room);
     if (_framedSize * framing.widening < needs) {
         framing.widening = needs / _framedSize;
+        framing.ownBack = 1;
         if (!KeepsTheFarIslandOut(framing, aspect) && _wideRow.y > _wideRow.x) {
             const float framedHalf = _framedSize * _framedAspect;
             const float left = std::min(_wideRow.x - kIslandMargin, -framedHalf);
@@ -778,7 +815,8 @@ bool CameraManager::ShowsAnIslandCut(const std::vector<Ref<VelderEntity>>& islan
 float CameraManager::FittedSize(float framedSize) const {
     // The framed shape is written to four decimals: a screen of that shape keeps the size as it stands.
     constexpr float kFramedWidening = 1e-4f;
-    return std::abs(_framing.widening - 1) < kFramedWidening ? framedSize : framedSize * _framing.widening;
+    const float widening = _framing.widening / _framing.ownBack;
+    return std::abs(widening - 1) < kFramedWidening ? framedSize : framedSize * widening;
 }
 
 void CameraManager::LateUpdate() {

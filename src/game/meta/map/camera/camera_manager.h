@@ -57,6 +57,9 @@ public:
         float drop = 0;
         /// How far the view's centre lies right of the framed picture's centre.
         float sideways = 0;
+        /// The part of `widening` by which the map's own view stands back to show its islands clear of the Play
+        /// button, which a flight to show something close up does not take.
+        float ownBack = 1;
     };
     /// Where the active camera stood and how much it saw, with the framing of the screen then: a flight back to it
     /// lands on the same view refitted to the shape that the screen has by then.
@@ -240,6 +243,9 @@ private:
     /// picture, they reach down to the buttons, and his bubble stood over them. Standing back, it shows the wide row
     /// whole, the neighbour beyond the framed picture's side among them, rather than cut at the view's side.
     Framing WithRoomForTheMentor(Framing framing, Velder::Vector2 screen) const;
+    /// On a screen whose shape `_playButtonLift` names, the map's own view stands back and lifts its picture as far as
+    /// shows the islands clear of the Play button at the bottom right.
+    Framing ClearOfThePlayButton(Framing framing, float aspect) const;
     /// Moves a view that stands back as far as leaves the island beyond the framed picture's left side out of view,
     /// with the opening row whole and little sky beside it, and says whether it could: between 4:3 and 16:9 the view
     /// that makes room for the mentor is too narrow for the wide row, and would show that island cut at its side.
@@ -485,6 +491,13 @@ private:
     /// Where the island just beyond the framed picture's left side ends on its right, along the view's right in world
     /// units from the framed picture's centre; at or right of `_openingRow`'s start for none.
     float _beyondTheLeft = 0;
+    /// How far the map's own view lifts its picture on screens of some shapes, as points of width over height and
+    /// the share of the screen's height, straight between two, and how far it stands back there, from the first
+    /// shape, where it stands as framed, to the framed shape: framed for the picture, the Play button at the bottom
+    /// right covers the second island's front between 16:9 and 21:9. Screens of shapes outside the points keep the
+    /// view as framed. Empty for none.
+    std::vector<Velder::Vector2> _playButtonLift;
+    float _playButtonBack = 1;
     /// While a lesson's mentor has lines to say on a map that names `_lessonIslands`, and the map shows its own view,
     /// the room that he takes below the islands; it stays a moment between two steps, so that the view does not glide
     /// away and back between his lines.
