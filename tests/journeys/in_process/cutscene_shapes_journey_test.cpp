@@ -201,12 +201,14 @@ class StoryCutsceneEndAcrossJourney : public MissionStepJourney, public ::testin
 
 } // namespace
 
-// A cutscene that ends on 16:9 or a wider screen keeps its last view where each island in it stands whole, judged by
+// A cutscene that ends on a screen wider than 21:9 keeps its last view where each island in it stands whole, judged by
 // the island's outline, its rock as drawn: the box that bounds the rock reaches far below its tip, and had sent the
 // nest's and the observatory's ends gliding to the map's own view though their islands stood whole, clear of the
-// HUD, as the lighthouse's last line leaves Keeper's Rest and Bloomvale. Where an island does stand cut, as the
-// rope bridge's last line leaves one at the screen's side, the camera glides to the map's own view, on which every
-// island in view stands whole.
+// HUD. Where an island does stand cut, as the rope bridge's last line leaves one at the screen's side, the camera
+// glides to the map's own view, on which every island in view stands whole. From 16:9 to 21:9, where the map's own
+// view stands back and lifts the islands clear of the Play button, every end glides there, to the view that keeps
+// the HUD's buttons clear of them: kept at the map's size, the windmill's last view had left the news button over
+// Keeper's Rest.
 TEST_P(StoryCutsceneEndAcrossJourney, StaysWhereEachIslandStandsWholeAndElseGlidesToTheMapsOwnView) {
     const CutsceneEnd end = GetParam();
     const std::string at = std::string(" after ") + end.name + " at " + ShapeName(end.screen);
@@ -237,12 +239,13 @@ TEST_P(StoryCutsceneEndAcrossJourney, StaysWhereEachIslandStandsWholeAndElseGlid
 }
 
 INSTANTIATE_TEST_SUITE_P(Ends, StoryCutsceneEndAcrossJourney,
-                         ::testing::Values(CutsceneEnd{"the nest", 2, 1, {2560, 1080}, false},
-                                           CutsceneEnd{"the nest", 2, 1, {3440, 1440}, false},
+                         ::testing::Values(CutsceneEnd{"the nest", 2, 1, {2560, 1080}, true},
+                                           CutsceneEnd{"the nest", 2, 1, {3440, 1440}, true},
                                            CutsceneEnd{"the nest", 2, 1, {3840, 1080}, false},
-                                           CutsceneEnd{"the observatory", 8, 1, {3440, 1440}, false},
-                                           CutsceneEnd{"the signal fire", 3, 2, {3440, 1440}, false},
-                                           CutsceneEnd{"the signal fire", 3, 2, {2560, 1080}, false},
+                                           CutsceneEnd{"the observatory", 8, 1, {3440, 1440}, true},
+                                           CutsceneEnd{"the signal fire", 3, 2, {3440, 1440}, true},
+                                           CutsceneEnd{"the signal fire", 3, 2, {2560, 1080}, true},
+                                           CutsceneEnd{"the windmill", 11, 2, {2560, 1080}, true},
                                            CutsceneEnd{"the rope bridge", 4, 1, {3440, 1440}, true},
                                            CutsceneEnd{"the rope bridge", 4, 1, {2560, 1080}, true}),
                          [](const ::testing::TestParamInfo<CutsceneEnd>& end) {
@@ -611,3 +614,64 @@ INSTANTIATE_TEST_SUITE_P(Lines, UprightCutsceneJourney,
                              return std::regex_replace(std::string(line.param.name), std::regex(" "), "_") + "_" +
                                     std::to_string(line.param.step) + "_" + ShapeName(line.param.screen);
                          });
+
+namespace {
+
+struct FlightAt {
+    const char* name;
+    int mission;
+    int step;
+    int island;
+    Vector2 screen;
+};
+
+class CutsceneFlightJourney : public MissionStepJourney, public ::testing::WithParamInterface<FlightAt> {};
+
+} // namespace
+
+// A cutscene's flight to its first view shows the island that it flies to, with what stands on it and its rock's
+// foot, clear of the letterbox's stripes as they grow, but for a sliver of the lighthouse's box: its zoom counts from
+// the map's view as the player saw it. Counted from the cutscene's own framing, which stands nearer than the map's own
+// view from 16:9 to 21:9 and at 4:3, the zoom had come at once that much nearer, and the lighthouse's top had stood
+// under the top stripe and the rock's foot under the bottom one at 21:9, 4 to 6 % of the screen's height, for half a
+// second.
+TEST_P(CutsceneFlightJourney, KeepsItsIslandClearOfTheLetterbox) {
+    const FlightAt flight = GetParam();
+    const Vector2 shape = flight.screen;
+    const std::string at = std::string(" flying to ") + flight.name + " at " + ShapeName(shape);
+    GameDriver& game = OpenTheMissionsStep(shape, flight.mission, flight.step);
+    const Ref<TimelineController> player = CutsceneStage::Player();
+    const Ref<VelderEntity> island = Testing::Only("Islands Matrix/island_0" + std::to_string(flight.island));
+    ASSERT_TRUE(player && island) << at;
+    const RenderTexture picture(static_cast<int>(shape.x), static_cast<int>(shape.y));
+    const float sliver = 0.03f * shape.y;
+    int frames = 0;
+    while (!player->CutscenePlaying && frames < 300) {
+        game.RunFrame();
+        ++frames;
+        const Ref<BlackStripesController> stripes = FindObjectOfType<BlackStripesController>();
+        const float stripe = stripes ? stripes->DrawnMaskValue(picture) / 2 * shape.y : 0;
+        const IslandOutline outline = IslandOutline::Of(island, *Camera::Main());
+        float foot = shape.y;
+        for (const Vector2 point : outline.rock) {
+            foot = std::min(foot, point.y);
+        }
+        const std::string when = " in frame " + std::to_string(frames) + at;
+        EXPECT_LE(GrassAndWhatStandsOn(island).YMax(), shape.y - stripe + sliver) << "the top under the stripe" << when;
+        EXPECT_GE(foot, stripe - 1) << "the rock's foot under the stripe" << when;
+    }
+    EXPECT_TRUE(player->CutscenePlaying) << at;
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Flights, CutsceneFlightJourney,
+    ::testing::Values(FlightAt{"the nest", 2, 1, 1, {1280, 720}}, FlightAt{"the nest", 2, 1, 1, {2560, 1080}},
+                      FlightAt{"the nest", 2, 1, 1, {3440, 1440}}, FlightAt{"the nest", 2, 1, 1, {1024, 768}},
+                      FlightAt{"the nest", 2, 1, 1, {900, 900}}, FlightAt{"the nest", 2, 1, 1, {720, 1280}},
+                      FlightAt{"the nest", 2, 1, 1, {1536, 2048}}, FlightAt{"the signal fire", 3, 1, 1, {2560, 1080}},
+                      FlightAt{"the orchard", 5, 1, 2, {2560, 1080}}, FlightAt{"the peak", 7, 1, 3, {2560, 1080}}),
+    [](const ::testing::TestParamInfo<FlightAt>& flight) {
+        return std::regex_replace(std::string(flight.param.name), std::regex(" "), "_") + "_" +
+               ShapeName(flight.param.screen);
+    });

@@ -15,6 +15,7 @@
 #include "framework/data/json/json_attr_parser.h"
 #include "game/meta/hud/hud_tile_map.h"
 #include "game/meta/hud/notifications/hud_notifications_controller.h"
+#include "game/meta/map/camera/base_camera_controller.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/islands/island_controller.h"
@@ -275,8 +276,10 @@ TEST_F(MapSceneTest, TheMendedNestsSignReadsFromTheMapsCamera) {
     ASSERT_TRUE(cutscene);
     const Ref<VelderEntity> sign = Instantiate(cutscene->GetTransform()->Find("Sign")->Entity());
     sign->SetActive(true);
-    // As the cutscene frames the map, which stands on the framed picture at 16:9.
-    FindObjectOfType<CameraManager>()->SetSquareUpright(true);
+    // As the cutscene frames the map, which stands on the framed picture at 16:9, at the size that its flight lands at.
+    const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
+    cameras->SetSquareUpright(true);
+    cameras->CurrentCamera()->ScaleOrthoSize(1);
     RunFrames(1);
     const Ref<Camera> camera = Camera::Main();
     for (const char* path : {"Text", "Note/Text"}) {

@@ -200,13 +200,14 @@ void TimelineController::Play(const std::string& name) {
         SetStripesShown(true);
     }
 
+    // The zoom counts from the map's view as the player sees it, before the cutscene frames the map its own way.
+    CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
     const Subject subject = SubjectOf(*_playableDirector);
     Cameras()->SetSquareUpright(true, subject.reach);
     Cameras()->CentreUprightOn(subject.middle, subject.ownReach);
     const Callback<> arrived{this, &TimelineController::OnEndCameraTransition};
     Cameras()->CreateTransitionToWorldObject(CameraPositionFor(_setupTimeline->OpeningView()),
                                              _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
-    CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
 }
 
 TimelineController::Subject TimelineController::SubjectOf(const PlayableDirector& director) {
@@ -408,12 +409,16 @@ void TimelineController::RestoreMap() {
     if (Cameras()->FramesOtherwiseThanACutscenesEnd() || wouldComeNearer) {
         Cameras()->HoldAt(last);
         Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0, Callback<>(this, [] { SaveCamera(); }));
-    } else if (Screen::Aspect() >= 1 && (otherSize || Cameras()->ShowsAnIslandCut(IslandRootsOf(builder)))) {
+    } else if (Screen::Aspect() >= 1 && (otherSize || refitted.framing.ownBack > 1 + kNearer ||
+                                         Cameras()->ShowsAnIslandCut(IslandRootsOf(builder)))) {
         // On the shape that it was composed for and wider, a last view that shows an island cut at an edge or under
         // the HUD glides to the view that a returning player opens on, the map's own taken along its row to that
         // island; one that shows them whole stays, as a phone held upright does, whose own view shows the next
         // island's near end at the side. So does one of another size, which at the map's size would show the islands
-        // beside it otherwise. The pose stays in the player's state as the cutscene left it.
+        // beside it otherwise. The pose stays in the player's state as the cutscene left it. Where the map's own view
+        // stands back and lifts the islands clear of the Play button, from 16:9 to 21:9, every last view glides
+        // there: kept, it would leave the button over Bloomvale's grass, and the side buttons, which that view keeps
+        // clear, over an island at the screen's side.
         Cameras()->HoldAt(last);
         Cameras()->ReturnToOwnViewShowing(islands, kBackToTheMapSeconds, 0);
     } else if (otherSize) {
@@ -421,8 +426,8 @@ void TimelineController::RestoreMap() {
         Cameras()->CreateTransitionToWorldObject(camera->GetTransform()->Position(), kBackToTheMapSeconds, 0, false,
                                                  {});
     } else if (std::abs(refitted.size - last.size) > kNearer) {
-        // A last view that stays comes to the map's own size in place, where the map's own view stands back farther
-        // than the cutscene's, as it does from 16:9 to 21:9 to show the islands clear of the Play button.
+        // A last view that stays comes to the map's own size in place, where the map's own view stands farther back
+        // than the cutscene's, as a screen a little wider than 21:9 does to show the islands' wide row.
         Cameras()->HoldAt(last);
         Cameras()->FlyBackTo(refitted, kBackToTheMapSeconds, 0);
     }

@@ -620,7 +620,7 @@ float CameraManager::UnderTheBar(float onIslands, Vector2 up, float size) const 
     return std::max(onIslands, std::min(islands.YMax() - up.y, _openingBehindBottom - size));
 }
 
-void CameraManager::Reframe(bool staysPut) {
+void CameraManager::Reframe(bool staysPut, bool comesNoNearer) {
     const Ref<VelderEntity> cameraObject =
         GetCameraObject(_currentCameraObject ? _currentCameraObject : _initialCameraObject);
     if (_framedSize <= 0 || !cameraObject) {
@@ -671,6 +671,7 @@ void CameraManager::Reframe(bool staysPut) {
     if (!onSubject) {
         transform->SetPosition(transform->Position() + shift);
     }
+    const float sizeBefore = camera->orthographicSize;
     if (const Ref<BaseCameraController> controller = cameraObject->GetComponent<BaseCameraController>()) {
         controller->Reframe(factor);
         // A view that a pan left at one side of the map, turned to a wider or narrower screen, would reach past that
@@ -680,6 +681,9 @@ void CameraManager::Reframe(bool staysPut) {
         }
     } else {
         camera->orthographicSize *= factor;
+    }
+    if (comesNoNearer) {
+        camera->orthographicSize = std::max(camera->orthographicSize, sizeBefore);
     }
     if (_heldCloseUp) {
         // One that stands aside to keep what it shows clear of the bar stands aside as far as the new shape asks.
@@ -714,8 +718,11 @@ void CameraManager::SetSquareUpright(bool square, float subjectReach) {
     _uprightReach = 0;
     _cutsceneAim.reset();
     // A cutscene starts with a flight from the map's view and ends on a view of its own, which the map keeps: taken
-    // aside by the upright picture's shift, a view that ends on the nest would cut the first island at its side.
-    Reframe(true);
+    // aside by the upright picture's shift, a view that ends on the nest would cut the first island at its side. Where
+    // the map's view stands farther back than the cutscene's, as from 16:9 to 21:9 and at 4:3, the flight starts
+    // from the map's size, its zoom on that, and eases to the cutscene's: at once, the view would come that much
+    // nearer with the zoom, and show the island's top and foot under the letterbox's stripes as they grow.
+    Reframe(true, square);
 }
 
 CameraManager::View CameraManager::CurrentView() const {

@@ -259,8 +259,9 @@ private:
     Velder::Vector4 HudClearance(Velder::Vector2 screen) const;
     /// Brings the active camera from the framing it has to the one that suits the screen now, keeping the player's
     /// zoom and pan, and the usual view with it. A camera that stays put keeps its place, as a view that a cutscene
-    /// composed does: the framed picture's shift is for the map's own views.
-    void Reframe(bool staysPut = false);
+    /// composed does: the framed picture's shift is for the map's own views. One that comes no nearer keeps its size
+    /// where the new framing would be nearer, as the view that a cutscene starts from does until its flight eases it.
+    void Reframe(bool staysPut = false, bool comesNoNearer = false);
     /// True when it put the camera where the player's state says, as a cutscene left it.
     bool RestoreSavedCamera();
     /// Gives the active camera's entity.
