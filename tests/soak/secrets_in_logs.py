@@ -20,6 +20,9 @@ HEXADECIMAL = re.compile(rb'(?<![0-9a-fA-F])[0-9a-f]{32}(?![0-9a-fA-F])')
 UUID = re.compile(rb'[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}')
 # The fields that carry the secrets, in case a log quotes a request.
 FIELDS = re.compile(rb'session_id|security_token|session_token', re.IGNORECASE)
+# A fuzzer's log names the words that it tried, the readers' own field names among them: `DE: "word"-` in a line of
+# its progress, and `"word" # Uses: N` in the dictionary that it recommends at its end. Those quote no request.
+FUZZER_WORDS = re.compile(rb'DE: (?:"(?:[^"\\\n]|\\.)*"-)+|^"(?:[^"\\\n]|\\.)*" # Uses: \d+$', re.MULTILINE)
 DATA_LOGS = ('breadcrumb', 'crashes')
 
 
@@ -73,9 +76,10 @@ def main():
         secrets |= {candidate for candidate in candidates if hashlib.sha256(candidate).hexdigest() in digests}
         for secret in sorted(secrets):
             print(f'{log}: a secret, {secret.decode()}')
-        for field in FIELDS.finditer(text):
-            print(f'{log}: {text[max(0, field.start() - 60):field.end() + 60]!r}')
-        found += len(secrets) + len(FIELDS.findall(text))
+        quoted = FUZZER_WORDS.sub(b'', text)
+        for field in FIELDS.finditer(quoted):
+            print(f'{log}: {quoted[max(0, field.start() - 60):field.end() + 60]!r}')
+        found += len(secrets) + len(FIELDS.findall(quoted))
     print(f'{starts} data directories, {len(tokens)} security tokens and {len(digests)} digests of tokens and '
           f'sessions; {len(logs)} logs of {size} bytes: {found} found')
     sys.exit(1 if found or not (tokens or digests) else 0)
