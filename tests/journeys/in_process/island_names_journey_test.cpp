@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -375,3 +377,74 @@ TEST_F(InProcessJourney, ALockedIslandsNameThatPartsKeepsItsSmallWordsWithTheWor
     languages->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
+
+namespace {
+
+/// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery: its placement
+/// opens Storm Heights.
+std::string ASixthDragonInTheHatchery(const InProcessJourney& journey) {
+    const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "sixth_dragon.json";
+    std::ofstream(keeper) << R"({"level": 24, "level_attempts": 1, "resources": {"c": 2350, "s": 3, "f": 180, "l": 5},
+        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
+                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0},
+                    {"id": 4, "level": 1, "feed_step": 0}],
+        "hatching": {"dragonHatchingId": 8, "hatchingFinishTimestamp": 1},
+        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "legal_version": 0, "core_islands": [1, 2],
+        "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+                      {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 4, "building_id": 20},
+                      {"node_id": 5, "building_id": 2}, {"node_id": 6, "building_id": 1},
+                      {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 8, "building_id": 40, "dragon": 4},
+                      {"node_id": 9, "building_id": 31}]})";
+    return keeper.string();
+}
+
+/// The characters before a byte of a text, as a laid-out text counts them.
+int CharactersBefore(std::string_view text, size_t byte) {
+    return static_cast<int>(std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte),
+                                          [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+class OpenedIslandsEggJourney : public InProcessJourney, public ::testing::WithParamInterface<const char*> {};
+
+} // namespace
+
+// The popup that gives an opened island's egg says whose dragons left it with the island's name on one line, across
+// and upright, in English and in Spanish: "The dragons of Storm / Heights left you this egg." had parted the name.
+TEST_P(OpenedIslandsEggJourney, SaysTheIslandsNameOnOneLine) {
+    const std::string language = GetParam();
+    windowSize = {1280, 720};
+    GameDriver& game = Start("dragons", ASixthDragonInTheHatchery(*this));
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
+    languages->SetCurrentLanguage(language);
+    game.Tap("Accept");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(1);
+    game.Tap("HatchingButton");
+    game.Tap("HatchingScreen/Button");
+    game.Tap("N009_(island:002,building:31) - Map/Buildings/HabitatNature");
+    game.Tap("Unlocked/Content/Continue");
+    game.Tap("RenameDragonPopup(Clone)/Frame/Content/Confirm");
+    ASSERT_TRUE(game.RunUntil(
+        [] { return Only("DragonEggObtainedPopupCore(Clone)/Frame/Content/Description") != nullptr; }, 30));
+    const std::string name = language == "en" ? "Storm Heights" : "Alturas de la Tormenta";
+    for (const auto& [width, height] : {std::pair{1280, 720}, {720, 1280}, {1024, 768}}) {
+        Screen::SetResolution(width, height);
+        game.Run(1);
+        const std::string at = language + " at " + std::to_string(width) + "x" + std::to_string(height);
+        const Ref<Label> label =
+            Only("DragonEggObtainedPopupCore(Clone)/Frame/Content/Description")->GetComponent<Label>();
+        const size_t start = label->Text().find(name.substr(0, name.find(' ')));
+        ASSERT_NE(start, std::string::npos) << label->Text() << " " << at;
+        // Its spaces are no-break ones, as many characters as the spaces they stand for.
+        const int first = CharactersBefore(label->Text(), start);
+        const int last = first + CharactersBefore(name, name.size()) - 1;
+        const TextLayout layout = label->Layout();
+        EXPECT_EQ(layout.Caret(first).y, layout.Caret(last).y)
+            << "\"" << label->Text() << "\" parts the name in " << layout.LineCount() << " lines " << at;
+    }
+    languages->SetCurrentLanguage("en");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, OpenedIslandsEggJourney, ::testing::Values("en", "es"),
+                         [](const ::testing::TestParamInfo<const char*>& language) { return language.param; });
