@@ -208,8 +208,9 @@ TEST_F(InProcessJourney, UprightTheStoryMissionsPopupReadsLargerAndKeepsItsHeade
 }
 
 // In Spanish, a new mission's ribbon on the dragons map holds its word "NUEVA" within the thick middle of its oval, the
-// middle three quarters of its width, where the oval is two thirds as tall as at its centre or more: the longer word
-// would otherwise reach the oval's thin tips, past its wood, where "NEW" leaves room.
+// middle three quarters of its width, where the oval is two thirds as tall as at its centre or more, and with room at
+// its ends, in two thirds of the oval's width: the longer word would otherwise reach the oval's thin tips, past its
+// wood, or fill its middle end to end, where "NEW" leaves room.
 TEST_F(InProcessJourney, ANewMissionsRibbonHoldsItsWordInSpanish) {
     GameDriver& game = Start("dragons", PastTheTutorials());
     const auto languages = PastTheNewsInSpanish(game);
@@ -228,7 +229,7 @@ TEST_F(InProcessJourney, ANewMissionsRibbonHoldsItsWordInSpanish) {
         const Ref<RectTransform> rect = word->GetComponent<RectTransform>();
         const float pixelsPerUnit = OnScreen(word).height / rect->Size().y;
         const float width = label->Layout().Size().x * pixelsPerUnit;
-        EXPECT_LE(width, 0.75f * OnScreen(oval).width)
+        EXPECT_LE(width, 0.66f * OnScreen(oval).width)
             << "the word " << width << " px wide on a ribbon " << OnScreen(oval).width << " px wide at "
             << Testing::ShapeName(shape);
     }
