@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/routine.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/layout/layout_rebuilder.h"
@@ -136,6 +137,17 @@ float NotificationInGame::FitTo(float width, float leastHeight, float letters) {
     return height;
 }
 
+float NotificationInGame::WidthOnOneLine() const {
+    const Ref<RectTransform> rect = GetTransform().As<RectTransform>();
+    const Ref<RectTransform> text = _text ? _text->GetRectTransform() : nullptr;
+    if (!text) {
+        return rect->GetRect().width;
+    }
+    TextStyle style = _text->Style();
+    style.fontSize = _fontSize > 0 ? _fontSize : style.fontSize;
+    return TextLayout::Measure(_text->Text(), style).x + rect->GetRect().width - text->GetRect().width;
+}
+
 void NotificationInGame::Hold() {
     if (_secondsPerLetter > 0 && _letters > 0) {
         StartRoutine(HoldFor(_secondsPerLetter * static_cast<float>(_letters)));
@@ -157,6 +169,7 @@ void NotificationInGameController::Describe(TypeBuilder<NotificationInGameContro
     type.Field("_notificationPrefab", &NotificationInGameController::_notificationPrefab);
     type.Field("_parent", &NotificationInGameController::_parent);
     type.Field("_uprightPlace", &NotificationInGameController::_uprightPlace);
+    type.Field("_uprightWidth", &NotificationInGameController::_uprightWidth);
 }
 VELDER_REGISTER(NotificationInGameController);
 
@@ -260,18 +273,27 @@ void NotificationInGameController::KeepClearOfTitle() {
         _home = place->AnchoredPosition();
         _homeSize = place->GetRect().Size();
     }
-    if (place->GetRect().Size() != *_homeSize) {
-        place->SetSizeWithCurrentAnchors(0, _homeSize->x);
-        place->SetSizeWithCurrentAnchors(1, _homeSize->y);
+    const Vector2 size = HomeSize();
+    if (place->GetRect().Size() != size) {
+        place->SetSizeWithCurrentAnchors(0, size.x);
+        place->SetSizeWithCurrentAnchors(1, size.y);
         if (_active) {
             _active->Unfit();
         }
+    }
+    // A wider toast is as tall as its text there, and never lower than the template's.
+    if (_active && size.x != _homeSize->x) {
+        place->SetSizeWithCurrentAnchors(1, _active->FitTo(size.x, size.y, 1));
     }
     _placedFor = TopWindow();
     // Where the resource bar takes two rows along the top, the toasts stand under both.
     const Ref<HUDPlayerResources> bar = MapResourceBar();
     const bool twoRows = HUDPlayerResources::TakesTwoRows(bar);
     place->SetAnchoredPosition(twoRows && _uprightPlace != Vector2{} ? _uprightPlace : *_home);
+    // A toast taller than the template's keeps its top where the template's stands.
+    if (const float taller = place->GetRect().height - _homeSize->y; taller > 0) {
+        place->SetAnchoredPosition(place->AnchoredPosition() - Vector2{0, taller / 2});
+    }
     // Screen pixels count up from the bottom; the toast's own units may be larger or smaller than pixels.
     const auto moveUp = [&](float pixels, const Rect& seen) {
         Vector3 position = place->LocalPosition();
@@ -312,6 +334,18 @@ void NotificationInGameController::KeepClearOfTitle() {
     const float roomAbove = ceiling - header.YMax();
     const float bottom = roomAbove >= seen.height + 2 * gap ? header.YMax() + gap : header.y - gap - seen.height;
     moveUp(bottom - seen.y, seen);
+}
+
+Vector2 NotificationInGameController::HomeSize() const {
+    const Ref<RectTransform> screen = GetTransform().As<RectTransform>();
+    if (!_homeSize || _uprightWidth <= 0 || !screen || Screen::Height() <= Screen::Width()) {
+        return _homeSize.value_or(Vector2{});
+    }
+    // The room across the screen, less a margin as high as a quarter of the toast on each side; a short text keeps
+    // the template's width.
+    const float room = screen->GetRect().width - _homeSize->y / 2;
+    const float wanted = _active ? std::ceil(_active->WidthOnOneLine()) : _homeSize->x;
+    return {std::max(_homeSize->x, std::min({_uprightWidth, room, wanted})), _homeSize->y};
 }
 
 void NotificationInGameController::KeepClearOfMarks() {
@@ -359,7 +393,7 @@ void NotificationInGameController::KeepClearOfMarks() {
                                                    {0.85f, 0.85f}, {0.7f, 1},      {0.7f, 0.85f},
                                                    {0.55f, 0.85f}, {0.42f, 0.85f}, {0.34f, 0.75f}};
     for (const auto& [share, letters] : kShapes) {
-        const float width = _homeSize->x * share;
+        const float width = HomeSize().x * share;
         // As tall as its text there, not the template's height: a wide toast of two lines fits the low room under a
         // title.
         const float height = toast->FitTo(width, 0, letters);

@@ -25,6 +25,8 @@ public:
     float FitTo(float width, float leastHeight, float letters = 1);
     /// Back to the size and the letters of the template.
     void Unfit();
+    /// How wide the toast is that holds its text on one line in the template's letters.
+    float WidthOnOneLine() const;
     /// Keeps the toast in view a moment longer for each letter of its text, so that a long one can be read to its end.
     void Hold();
     void Finish() { OnFinish(); }
@@ -67,6 +69,9 @@ private:
     void KeepClearOfMarks();
     /// The window on top whose title the toast was placed for, while it is in view.
     Velder::Ref<Tessaro::GUIControl::StackNode> TopWindow() const;
+    /// The toasts' size where no mark narrows them: the template's, or on a screen taller than wide as wide as the
+    /// shown text needs, up to `_uprightWidth` as far as the screen leaves room for it.
+    Velder::Vector2 HomeSize() const;
 
     Velder::Ref<NotificationInGame> _notificationPrefab;
     Velder::Ref<Velder::Transform> _parent;
@@ -80,6 +85,9 @@ private:
     /// The toasts' size as the template gives it, which a place between marks may narrow.
     std::optional<Velder::Vector2> _homeSize;
     Velder::Vector2 _uprightPlace;
+    /// How wide the toasts are on a screen taller than wide, if given: the template's width would leave a long text
+    /// there in small letters, on few of the screen's pixels.
+    float _uprightWidth = 0;
     /// The window on top when the shown toast took its place, none for the map; and how far the toast still glides
     /// to the place that it takes once that window has gone or another has come over it.
     Velder::Ref<Tessaro::GUIControl::StackNode> _placedFor;

@@ -2,6 +2,8 @@
 
 #include "engine/scene/transform.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/meta/notifications/game_notification_manager.h"
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/notifications/notification_in_game_manager.h"
@@ -102,6 +104,48 @@ TEST_F(ToastTest, AToastTakesTheOneClearRoomThatTheMarksLeaveHoweverTightAndWher
     EXPECT_TRUE(third.x >= narrow.x && third.XMax() <= narrow.XMax() && third.y >= narrow.y &&
                 third.YMax() <= narrow.YMax())
         << third.x << "," << third.y << " to " << third.XMax() << "," << third.YMax();
+}
+
+// Upright, a long toast is as wide as the screen leaves room for, so that the warning that the device cannot keep the
+// progress, in Spanish, reads in letters of their full size there, where the template's width had shrunk them to
+// about 12 pixels on a phone; a short one, and every one across, keeps the template's width.
+TEST_F(ToastTest, UprightALongToastIsWiderAndItsLettersKeepTheirSize) {
+    const Ref<PlayerManager> hub = Hub(R"({"resources": {"c": 500}})");
+    const Ref<Transform> toasts = FindObjectOfType<NotificationInGameController>(true)->GetTransform()->Find("Toasts");
+    const std::string text = "Este dispositivo no puede guardar tu progreso: su almacenamiento está lleno o bloqueado. "
+                             "Mientras no pueda, lo que el servidor no haya guardado se perderá al cerrar el juego.";
+    for (const Vector2 shape : {Vector2{720, 1280}, Vector2{1080, 2340}, Vector2{1280, 720}}) {
+        Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
+        RunFrames(2);
+        hub->NotificationInGameManager->ClearNotifications();
+        hub->NotificationInGameManager->ShowNotification(text);
+        RunSeconds(0.5f);
+        ASSERT_EQ(toasts->ChildCount(), 1);
+        const Ref<VelderEntity> toast = toasts->Child(0)->Entity();
+        const Rect drawn = Testing::DrawnUiArea(toast);
+        const Ref<Label> label = toast->GetTransform()->Find("Text")->Entity()->GetComponent<Label>();
+        ASSERT_TRUE(label);
+        const std::string at = fmt::format("{}x{}", shape.x, shape.y);
+        EXPECT_GE(drawn.x, 0) << at;
+        EXPECT_LE(drawn.XMax(), shape.x) << at;
+        if (shape.y > shape.x) {
+            EXPECT_GT(drawn.width, 0.9f * shape.x) << at;
+            EXPECT_EQ(label->Layout().FontSize(), label->Style().fontSize) << at;
+        } else {
+            const float pixelsAUnit = drawn.height / toast->GetComponent<RectTransform>()->GetRect().height;
+            EXPECT_NEAR(drawn.width / pixelsAUnit, 640, 0.5f) << at;
+        }
+    }
+    // A short text keeps the template's width upright too.
+    Screen::SetResolution(720, 1280);
+    RunFrames(2);
+    hub->NotificationInGameManager->ClearNotifications();
+    hub->NotificationInGameManager->ShowNotification("Not enough food: the farms grow more.");
+    RunSeconds(0.5f);
+    ASSERT_EQ(toasts->ChildCount(), 1);
+    const Ref<RectTransform> shortToast = toasts->Child(0)->Entity()->GetComponent<RectTransform>();
+    EXPECT_NEAR(shortToast->GetRect().width, 640, 0.5f);
+    Screen::SetResolution(1280, 720);
 }
 
 // With every life there, going to the background leaves only the four reminders to come back, after one, two, five
