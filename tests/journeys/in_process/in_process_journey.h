@@ -159,6 +159,28 @@ public:
         return file.string();
     }
 
+    /// A keeper with five dragons on the first two islands whose sixth, a Magma, is ready in the hatchery: its
+    /// placement in the nature habitat that waits on the second island opens Storm Heights. With `more` of the state
+    /// after the first two islands.
+    std::string ASixthDragonInTheHatchery(const std::string& more = "") const {
+        const fs::path keeper = _directory / "sixth_dragon.json";
+        std::ofstream(keeper)
+            << R"({"level": 24, "level_attempts": 1, "resources": {"c": 2350, "s": 3, "f": 180, "l": 5},
+            "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
+                        {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0},
+                        {"id": 4, "level": 1, "feed_step": 0}],
+            "hatching": {"dragonHatchingId": 8, "hatchingFinishTimestamp": 1},
+            "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true,
+            "sound_active": true, "legal_version": 0, "core_islands": [1, 2],)"
+            << more << R"(
+            "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
+                          {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 4, "building_id": 20},
+                          {"node_id": 5, "building_id": 2}, {"node_id": 6, "building_id": 1},
+                          {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 8, "building_id": 40, "dragon": 4},
+                          {"node_id": 9, "building_id": 31}]})";
+        return keeper.string();
+    }
+
     static constexpr const char* kEmptyNatureHome = "N007_(island:002,building:30) - Map/Buildings/HabitatNature";
     /// The water habitat that `ALotusKeeper` leaves to build on the first island, for 3 stars, and the same node
     /// once it is built.

@@ -380,24 +380,6 @@ TEST_F(InProcessJourney, ALockedIslandsNameThatPartsKeepsItsSmallWordsWithTheWor
 
 namespace {
 
-/// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery: its placement
-/// opens Storm Heights.
-std::string ASixthDragonInTheHatchery(const InProcessJourney& journey) {
-    const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "sixth_dragon.json";
-    std::ofstream(keeper) << R"({"level": 24, "level_attempts": 1, "resources": {"c": 2350, "s": 3, "f": 180, "l": 5},
-        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0},
-                    {"id": 4, "level": 1, "feed_step": 0}],
-        "hatching": {"dragonHatchingId": 8, "hatchingFinishTimestamp": 1},
-        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "legal_version": 0, "core_islands": [1, 2],
-        "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-                      {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 4, "building_id": 20},
-                      {"node_id": 5, "building_id": 2}, {"node_id": 6, "building_id": 1},
-                      {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 8, "building_id": 40, "dragon": 4},
-                      {"node_id": 9, "building_id": 31}]})";
-    return keeper.string();
-}
-
 /// The characters before a byte of a text, as a laid-out text counts them.
 int CharactersBefore(std::string_view text, size_t byte) {
     return static_cast<int>(std::count_if(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(byte),
@@ -413,7 +395,7 @@ class OpenedIslandsEggJourney : public InProcessJourney, public ::testing::WithP
 TEST_P(OpenedIslandsEggJourney, SaysTheIslandsNameOnOneLine) {
     const std::string language = GetParam();
     windowSize = {1280, 720};
-    GameDriver& game = Start("dragons", ASixthDragonInTheHatchery(*this));
+    GameDriver& game = Start("dragons", ASixthDragonInTheHatchery());
     const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>();
     languages->SetCurrentLanguage(language);
     game.Tap("Accept");

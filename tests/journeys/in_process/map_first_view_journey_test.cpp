@@ -471,26 +471,6 @@ TEST_F(InProcessJourney, AnEggSentFromTheBreedingGroundThatNoHabitatTakesShowsTh
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-/// A keeper with five dragons on the first two islands, whose sixth, a Magma, is ready in the hatchery; the next
-/// island opens with six.
-std::string ASixthDragonInTheHatchery(const InProcessJourney& journey, const std::string& more = "") {
-    const std::filesystem::path keeper = journey.GameDirectory().parent_path() / "sixth_dragon.json";
-    std::ofstream(keeper) << R"({"level": 24, "level_attempts": 1, "resources": {"c": 2350, "s": 3, "f": 180, "l": 5},
-        "dragons": [{"id": 1, "level": 3, "feed_step": 0}, {"id": 2, "level": 3, "feed_step": 0},
-                    {"id": 7, "level": 2, "feed_step": 0}, {"id": 3, "level": 2, "feed_step": 0},
-                    {"id": 4, "level": 1, "feed_step": 0}],
-        "hatching": {"dragonHatchingId": 8, "hatchingFinishTimestamp": 1},
-        "tutorials": {"tutorialsCompleted": [1, 2, 3, 4, 5, 20, 21, 22]}, "music_active": true, "sound_active": true,
-        "legal_version": 0, "core_islands": [1, 2],)"
-                          << more << R"(
-        "buildings": [{"node_id": 1, "building_id": 11, "dragon": 1}, {"node_id": 2, "building_id": 21, "dragon": 2},
-                      {"node_id": 3, "building_id": 10, "dragon": 7}, {"node_id": 4, "building_id": 20},
-                      {"node_id": 5, "building_id": 2}, {"node_id": 6, "building_id": 1},
-                      {"node_id": 7, "building_id": 30, "dragon": 3}, {"node_id": 8, "building_id": 40, "dragon": 4},
-                      {"node_id": 9, "building_id": 31}]})";
-    return keeper.string();
-}
-
 /// From the map, the sixth dragon's egg in the hatchery hatched, the dragon placed in the habitat that waits for it and
 /// named: the placement opens the next island.
 void HatchPlaceAndNameTheSixthDragon(GameDriver& game) {
@@ -505,7 +485,7 @@ void HatchPlaceAndNameTheSixthDragon(GameDriver& game) {
 // offered; once the egg is taken, the player comes back from the hatchery to the whole map as it opened, rather than
 // to the new island filling the screen.
 TEST_F(InProcessJourney, AnIslandOpenedByAPlacedDragonIsShownUpCloseAndThenTheWholeMapAgain) {
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery());
     const CameraView opening = CameraView::Now();
     HatchPlaceAndNameTheSixthDragon(game);
     // As the new island's sign fades, its buildings come with their bubbles; the fading name stays in front of them.
@@ -552,7 +532,7 @@ class IslandOpenedUprightJourney : public InProcessJourney,
 TEST_P(IslandOpenedUprightJourney, TheIslandJustOpenedIsInSightBackOnTheMap) {
     const auto [width, height] = GetParam();
     windowSize = {width, height};
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery());
     const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);
     const Rect screen = Rect::MinMax({}, Screen::Size());
     const auto expectTheNewIslandInSight = [&](const std::string& when) {
@@ -637,7 +617,7 @@ bool ATapOnPlayReachesTheMap() {
 // fading of its padlock, until the island's popup, a tap on Play reaches neither the HUD nor the map: Play tapped then
 // led into a level, and the island's popup never came. The popup then takes the player on, as it did.
 TEST_F(InProcessJourney, TheMapTakesNoTapFromTheNamingUntilTheOpenedIslandsPopup) {
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery());
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras);
     HatchPlaceAndNameTheSixthDragon(game);
@@ -671,7 +651,7 @@ TEST_F(InProcessJourney, TheMapTakesNoTapFromTheNamingUntilTheOpenedIslandsPopup
 // next island tells of that egg once the camera has shown the new island and come back to the whole map: its popup does
 // not come up while the camera flies, over the island that it does not speak of.
 TEST_F(InProcessJourney, AnEggThatWaitedIsToldOfAfterTheFlightToTheIslandThatThePlacementOpens) {
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this, R"( "core_island_eggs_waiting": [2],)"));
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(R"( "core_island_eggs_waiting": [2],)"));
     const CameraView opening = CameraView::Now();
     const Ref<CameraManager> cameras = FindObjectOfType<CameraManager>();
     ASSERT_TRUE(cameras);
@@ -701,7 +681,7 @@ TEST_F(InProcessJourney, AnEggThatWaitedIsToldOfAfterTheFlightToTheIslandThatThe
 // opens the island that it brings the player to, with its egg, as the placement would have.
 TEST_F(InProcessJourney, AnIslandThatADragonClaimedBeforeAStopBringsOpensAtTheNextStart) {
     PlayBefore(HatchIntoHabitat("N009_(island:002,building:31) - Map/Buildings/HabitatNature"),
-               "--variant dragons --player " + ASixthDragonInTheHatchery(*this));
+               "--variant dragons --player " + ASixthDragonInTheHatchery());
     GameDriver& game = Start("dragons");
     game.Wait("Take");
     const Ref<IslandsCoreManager> islands = Services::Resolve<PlayerManager>()->MapCoreManager->IslandsManager;
@@ -1556,7 +1536,7 @@ OpeningIslands OpeningIslandsOnScreen() {
 // tablet's shape across its width; and it turns through square without a jump, a window a pixel wider and one a pixel
 // taller than square showing the same view.
 TEST_F(InProcessJourney, TurnedThroughEveryShapeTheDragonsMapKeepsItsIslandsInTheMiddleOfTheRoomThatTheHUDLeaves) {
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery());
     std::vector<std::pair<Vector2, Testing::CameraView>> views;
     for (const Vector2 shape :
          {Vector2{2520, 1080}, {1920, 1080}, {1366, 768},  {1280, 720},  {1440, 900},  {1360, 1000}, {1350, 1000},
@@ -1644,7 +1624,7 @@ class DragonsMapUprightJourney : public InProcessJourney, public ::testing::With
 protected:
     GameDriver& OnTheDragonsMapAsTheKeeper() {
         if (!GetParam()) {
-            return OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+            return OnTheDragonsMap(*this, ASixthDragonInTheHatchery());
         }
         GameDriver& game = Start("dragons");
         game.Tap("Accept");
@@ -1849,7 +1829,7 @@ INSTANTIATE_TEST_SUITE_P(Keepers, DragonsMapUprightJourney, ::testing::Bool(),
 // On a large screen the bubbles over the dragons map's buildings stand as large against it as the HUD's buttons do:
 // at 2560x1440 and 3840x2160, twice and three times their height at 1280x720, as the buttons are.
 TEST_F(InProcessJourney, TheDragonsMapsBubblesGrowWithALargeScreenAsTheHUDsButtonsDo) {
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery());
     std::vector<std::pair<float, float>> heights;
     for (const Vector2 shape : {Vector2{1280, 720}, {2560, 1440}, {3840, 2160}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
@@ -1921,7 +1901,7 @@ void ExpectSharesAsAt16By9(const std::vector<std::pair<Vector2, std::vector<floa
 // where the map's view stands back to show the islands from side to side: drawn at the size that the world gives them,
 // on a tablet held upright they would read at about 35 pixels, two thirds of their share of the screen at 1280x720.
 TEST_F(InProcessJourney, TheDragonsMapsBuildingBubblesStandAsLargeAgainstTheScreenOnEveryShape) {
-    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery(*this));
+    GameDriver& game = OnTheDragonsMap(*this, ASixthDragonInTheHatchery());
     const std::vector<std::string> templates = {"GUI_TooltipBuilding_Core"};
     ExpectSharesAsAt16By9(BubbleShares(game, templates), templates);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
