@@ -373,6 +373,8 @@ TEST_F(LivesPopupHubTest, AtTheCapOfInfiniteLivesTheOfferIsGreyAndBuyingItOnlySa
 // The tooltip that explains the offer of unlimited lives hangs from its info button over the offer, wider than it, and
 // reads in two lines in each language, so that the offer's price stays in sight under it, and with no lives left the
 // refill beside it too, on every shape; it had read in three lines in English and four in Spanish, over the price.
+// The unlimited lives that it explains stand wholly under it, where the top of their heart had shown above it and
+// the edge of their duration's letters below it.
 TEST_F(LivesPopupHubTest, TheOffersTooltipLeavesItsPriceAndTheRefillInSightInEachLanguage) {
     const auto onScreen = [](const Ref<NotEnoughLivesPopup>& popup, std::string_view path) {
         return RectTransformUtility::ScreenRect(*popup->GetTransform()->Find(path)->GetComponent<RectTransform>());
@@ -425,6 +427,16 @@ TEST_F(LivesPopupHubTest, TheOffersTooltipLeavesItsPriceAndTheRefillInSightInEac
                             << "its " << part << " over " << name << " in " << where;
                     }
                     EXPECT_TRUE(onScreen(popup, "Frame").Holds(drawn)) << "its " << part << " in " << where;
+                }
+                // The unlimited lives that it explains hide under it whole: no edge of the heart or its duration's
+                // letters peeks out.
+                const Rect drawn = onScreen(popup, "Frame/Content/Offer/Tooltip/Bubble/Bubble");
+                for (const auto& [name, area] :
+                     {std::pair{"heart", onScreen(popup, "Frame/Content/Offer/Purchase/Picture")},
+                      {"duration", letters(popup, "Frame/Content/Offer/Purchase/Time")}}) {
+                    EXPECT_TRUE(drawn.Holds(area))
+                        << "the offer's " << name << " at " << area.y << " to " << area.YMax() << " under " << drawn.y
+                        << " to " << drawn.YMax() << " in " << where;
                 }
             }
             stack->PopImmediate();
