@@ -414,8 +414,8 @@ public:
         }
     }
 
-    /// Takes the egg that a newly opened island gives, under the title that names the island, into the hatchery,
-    /// and goes back to the map.
+    /// Takes the egg that a newly opened island gives, under the title that names the island (its name kept whole by
+    /// no-break spaces), into the hatchery, and goes back to the map.
     void ClaimIslandEgg(const std::string& title) {
         _game.Do("wait DragonEggObtainedPopupCore/Frame");
         _game.Do("run 1");
@@ -645,7 +645,7 @@ TEST_F(DragonsRoad, ANewKeeperPlaysTheFirstStartAndOnARestartOpensTheSecondIslan
         keeper.OpenEgg({"Fire", "Water"});
         // Coral is named before the camera flies on to the island that it opens.
         keeper.Name();
-        keeper.ClaimIslandEgg("Mossy Glade is open!");
+        keeper.ClaimIslandEgg("Mossy\u00A0Glade is open!");
         game.Do("run 1");
         // Coral's mission is done, and gives a Frost egg; the island's egg holds the hatchery, so the mission waits
         // with its egg and says Hatch, and the mission after it has not come yet.
@@ -701,7 +701,7 @@ TEST_F(DragonsRoad, AKeeperWithFrostHousedOpensTheLastIslandAndOnARestartHousesZ
         // Lotus is the sixth dragon and opens the last island, whose egg goes in before Halo's of Lotus's mission.
         keeper.OpenEgg({"Nature", "Water"});
         keeper.Name();
-        keeper.ClaimIslandEgg("Storm Heights is open!");
+        keeper.ClaimIslandEgg("Storm\u00A0Heights is open!");
         game.Do("run 2");
     }
     {

@@ -390,8 +390,9 @@ class OpenedIslandsEggJourney : public InProcessJourney, public ::testing::WithP
 
 } // namespace
 
-// The popup that gives an opened island's egg says whose dragons left it with the island's name on one line, across
-// and upright, in English and in Spanish: "The dragons of Storm / Heights left you this egg." had parted the name.
+// The popup that gives an opened island's egg names the island in its title and says whose dragons left it with the
+// island's name on one line, across and upright, in English and in Spanish: "The dragons of Storm / Heights left you
+// this egg." had parted the name, and the fitted title "¡Nueva isla: Alturas / de la Tormenta!" too.
 TEST_P(OpenedIslandsEggJourney, SaysTheIslandsNameOnOneLine) {
     const std::string language = GetParam();
     windowSize = {1280, 720};
@@ -413,16 +414,18 @@ TEST_P(OpenedIslandsEggJourney, SaysTheIslandsNameOnOneLine) {
         Screen::SetResolution(width, height);
         game.Run(1);
         const std::string at = language + " at " + std::to_string(width) + "x" + std::to_string(height);
-        const Ref<Label> label =
-            Only("DragonEggObtainedPopupCore(Clone)/Frame/Content/Description")->GetComponent<Label>();
-        const size_t start = label->Text().find(name.substr(0, name.find(' ')));
-        ASSERT_NE(start, std::string::npos) << label->Text() << " " << at;
-        // Its spaces are no-break ones, as many characters as the spaces they stand for.
-        const int first = CharactersBefore(label->Text(), start);
-        const int last = first + CharactersBefore(name, name.size()) - 1;
-        const TextLayout layout = label->Layout();
-        EXPECT_EQ(layout.Caret(first).y, layout.Caret(last).y)
-            << "\"" << label->Text() << "\" parts the name in " << layout.LineCount() << " lines " << at;
+        for (const char* text : {"Ribbon/Title", "Content/Description"}) {
+            const Ref<Label> label =
+                Only(std::string("DragonEggObtainedPopupCore(Clone)/Frame/") + text)->GetComponent<Label>();
+            const size_t start = label->Text().find(name.substr(0, name.find(' ')));
+            ASSERT_NE(start, std::string::npos) << label->Text() << " " << at;
+            // Its spaces are no-break ones, as many characters as the spaces they stand for.
+            const int first = CharactersBefore(label->Text(), start);
+            const int last = first + CharactersBefore(name, name.size()) - 1;
+            const TextLayout layout = label->Layout();
+            EXPECT_EQ(layout.Caret(first).y, layout.Caret(last).y)
+                << "\"" << label->Text() << "\" parts the name in " << layout.LineCount() << " lines " << at;
+        }
     }
     languages->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();

@@ -1,3 +1,4 @@
+#include "engine/core/text/strings.h"
 #include "engine/input/input.h"
 #include "engine/input/input_queue.h"
 #include "engine/scene/velder_entity.h"
@@ -101,10 +102,12 @@ protected:
         return VelderEntity::Find("BlockScreen(Clone)");
     }
 
-    /// What the egg popup says when the egg of island 3 comes after it waited for the hatchery.
+    /// What the egg popup says when the egg of island 3 comes after it waited for the hatchery, the island's name
+    /// kept whole by no-break spaces.
     static std::string ArrivedTitle() {
-        return ZarnTextUtils::GetTextWithParams("LID_ISLAND_EGG_ARRIVED_TITLE",
-                                                ZarnTextUtils::GetText("LID_ISLAND_3_CORE_NAME"));
+        return ZarnTextUtils::GetTextWithParams(
+            "LID_ISLAND_EGG_ARRIVED_TITLE",
+            Strings::Replace(ZarnTextUtils::GetText("LID_ISLAND_3_CORE_NAME"), " ", "\u00A0"));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "../../gui_test.h"
 #include "../../languages.h"
 #include "engine/assets/resources.h"
+#include "engine/core/text/strings.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
@@ -64,8 +65,10 @@ TEST_F(PopupTitlesTest, TheLongestSpanishTitlesReadWithinTheirBoxesAtEveryShape)
             const Ref<RectTransform> holder = found->Parent().As<RectTransform>();
             const Vector2 drawn = holder->Size();
             std::vector<std::string> parameters;
+            // An island's name is kept whole in its popup's title, as the popup gives it.
             for (const std::string& parameter : title.parameters) {
-                parameters.push_back(languages->Localization()->Get(parameter, parameter));
+                const std::string text = languages->Localization()->Get(parameter, parameter);
+                parameters.push_back(parameter.ends_with("_CORE_NAME") ? Strings::Replace(text, " ", "\u00A0") : text);
             }
             if (const auto tq = found->Entity()->GetComponent<Tessaro::GUIControl::TQText>()) {
                 tq->SetKey(title.key, parameters);

@@ -45,14 +45,15 @@ void DragonEggObtainedPopup::SetIslandEggArrived(const Ref<IslandCoreTypeModel>&
 void DragonEggObtainedPopup::SetIslandTexts(const Ref<IslandCoreTypeModel>& islandTypeModel,
                                             const std::string& titleKey, const std::string& descriptionKey) {
     const std::string islandName = ZarnTextUtils::GetText(islandTypeModel->NameCoreTID);
-    // In the sentence the island's name reads as one, as the cutscenes write names, so that a line does not end inside
-    // it ("The dragons of Storm / Heights left you this egg."); the map's own signs may still break it.
+    // In the title and the sentence the island's name reads as one, as the cutscenes write names, so that a line does
+    // not end inside it ("The dragons of Storm / Heights left you this egg.", "¡Nueva isla: Alturas / de la
+    // Tormenta!"); a fitted title shrinks rather than part it. The map's own signs may still break it.
     std::string nameKeptWhole;
     for (const char character : islandName) {
         nameKeptWhole += character == ' ' ? std::string("\u00A0") : std::string(1, character);
     }
     // As keys, so that the labels keep these texts when they start and when the language changes.
-    _islandUnlockedTitle->SetKey(titleKey, {islandName});
+    _islandUnlockedTitle->SetKey(titleKey, {nameKeptWhole});
     _islandUnlockedDescription->SetKey(descriptionKey, {nameKeptWhole});
 }
 
