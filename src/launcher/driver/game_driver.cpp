@@ -22,7 +22,9 @@
 #include "engine/timeline/playable.h"
 #include "engine/timeline/playable_director.h"
 #include "engine/window/offscreen_context.h"
+#include "framework/core/dependency/services.h"
 #include "framework/core/random/random_utils.h"
+#include "framework/device/locale/i_localization_manager.h"
 #include "game/meta/cutscenes/dialogue/ui_typewriter_effect.h"
 #include "game/meta/cutscenes/player/cutscene_stage.h"
 #include "game/meta/cutscenes/player/timeline_controller.h"
@@ -83,6 +85,9 @@ GameDriver::GameDriver(LaunchOptions options)
     Random::Seed(options.seed.value_or(1));
     Tessaro::Utils::RandomUtils::SetFixedSeed(options.seed, options.steadySeed);
     Screen::SetResolution(options.width, options.height);
+    if (const char* survey = std::getenv("ZARN_TEXT_SURVEY")) {
+        _textSurvey = survey;
+    }
     Debug::MessageLogged().Add(static_cast<Object*>(this),
                                [this](const std::string& message, const std::string& stack, LogType type) {
                                    if (type >= LogType::Error) {
@@ -256,6 +261,25 @@ void GameDriver::WaitForLine() {
     if (!RunUntil(CutsceneHoldsForATap)) {
         throw Failure("no cutscene held for a tap");
     }
+    SurveyTexts();
+}
+
+void GameDriver::SurveyTexts() const {
+    if (_textSurvey.empty()) {
+        return;
+    }
+    const std::string wrong = ScreenReader::Texts({}, true);
+    if (wrong.empty()) {
+        return;
+    }
+    // A screen before the game's services, such as an error at the start, has no language yet.
+    const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>({}, {});
+    const std::string where =
+        Format("{0}x{1} {2}: ", Screen::Width(), Screen::Height(), languages ? languages->CurrentLanguage() : "");
+    std::ofstream survey(_textSurvey, std::ios::app);
+    for (const std::string& line : Strings::Split(wrong, '\n', true)) {
+        survey << where << line << '\n';
+    }
 }
 
 void GameDriver::Tap(std::string_view path) {
@@ -278,6 +302,7 @@ void GameDriver::Tap(std::string_view path) {
 }
 
 void GameDriver::Tap(Vector2 position) {
+    SurveyTexts();
     Input::Queue().MoveMouse(ScreenReader::Flip(position));
     Input::Queue().SetMouseButton(0, true);
     Input::Queue().SetMouseButton(0, false);

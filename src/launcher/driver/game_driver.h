@@ -19,6 +19,10 @@ class VelderEntity;
 /// the local server alike, and requests are answered between frames, so a seed repeats a run.
 ///
 /// Positions are in pixels from the top left. A step that cannot be done throws `Failure`.
+///
+/// With `ZARN_TEXT_SURVEY` naming a file, each screen that a tap acts on and each cutscene line held for a tap adds to
+/// it the labels that read wrong there (`ScreenReader::Texts`), after the screen's size and the language: a run of
+/// the journeys so surveys every text box that they reach.
 class GameDriver final : private Velder::Object {
 public:
     class Failure : public Velder::Exception {
@@ -91,6 +95,7 @@ public:
 
 private:
     void DrainInput();
+    void SurveyTexts() const;
     float RunFrame(float step);
     float NextStep();
     std::string ClockFile() const;
@@ -104,6 +109,8 @@ private:
     std::vector<std::string> _errors;
     Velder::Weak<Velder::Object> _autoplayedRule;
     bool _drawsEachFrame;
+    /// Where the texts that read wrong are written, if anywhere.
+    std::string _textSurvey;
     Velder::Ref<Velder::RenderTexture> _drawTarget;
     /// Whether the last frame left the picture of the one before it, which a shot then shows.
     bool _heldPicture = false;

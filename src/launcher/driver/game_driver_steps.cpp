@@ -49,6 +49,9 @@ std::string GameDriver::Execute(std::string_view step) {
     if (verb == "tree") {
         return ScreenReader::Tree(rest);
     }
+    if (verb == "texts") {
+        return ScreenReader::Texts(rest);
+    }
     if (verb == "echo") {
         return rest + "\n";
     }

@@ -5,6 +5,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/colliders/collider.h"
 #include "engine/render/screen.h"
+#include "engine/text/layout/markup.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/execute_events.h"
 #include "engine/ui/graphics/label.h"
@@ -102,6 +104,71 @@ void AppendTree(const Transform& transform, int depth, std::string& tree) {
     }
 }
 
+/// A box made from a text's measured size holds it despite rounding, so smaller excesses are none.
+constexpr float kTextSlack = 0.05f;
+
+/// The label's line as `Texts` prints it, and what reads wrong in it; empty when nothing does and `onlyWrong` asks.
+std::string DescribeText(const Label& label, bool onlyWrong) {
+    const Rect box = label.GetRectTransform()->GetRect();
+    const TextLayout layout = label.Layout();
+    const Rect onScreen = RectTransformUtility::ScreenRect(*label.GetRectTransform());
+    const float pixels = box.height > 0 ? layout.FontSize() * onScreen.height / box.height : 0;
+    // The characters as the layout counts them, an inline picture as one; each line starts where the carets step
+    // down.
+    std::u32string shown;
+    for (const StyledCharacter& character : ParseMarkup(label.Text(), label.FontSize(), label.Style().richText)) {
+        shown += character.kind == StyledCharacter::Kind::Letter ? character.codePoint : U'#';
+    }
+    const int count = std::min(layout.CharacterCount(), static_cast<int>(shown.size()));
+    std::vector<std::string> lines(1);
+    std::vector<std::string> faults;
+    for (int index = 0; index < count; ++index) {
+        if (index > 0 && layout.Caret(index).y != layout.Caret(index - 1).y) {
+            const char32_t before = shown[index - 1];
+            if (before == 0xA0) {
+                faults.emplace_back("parts a name");
+            } else if (before != ' ' && before != '\n' && before != '\t' && before != 0x200B) {
+                faults.emplace_back("splits a word");
+            }
+            lines.emplace_back();
+        }
+        if (shown[index] != '\n') {
+            Strings::AppendCodePoint(lines.back(), shown[index] == 0xA0 ? U' ' : shown[index]);
+        }
+    }
+    // Whether the lines would stand out of the box, whether the label lets them or cuts them.
+    TextStyle whole = label.Style();
+    whole.overflow = TextOverflow::Overflow;
+    const Vector2 size = TextLayout(label.Text(), whole, box).Size();
+    const bool cut = label.Style().overflow != TextOverflow::Overflow;
+    if (size.x > box.width + kTextSlack) {
+        faults.push_back(Format("{0} {1:F1} wider", cut ? "cut," : "spills", size.x - box.width));
+    }
+    if (size.y > box.height + kTextSlack) {
+        faults.push_back(Format("{0} {1:F1} taller", cut ? "cut," : "spills", size.y - box.height));
+    }
+    if (onlyWrong && faults.empty()) {
+        return {};
+    }
+    std::string joined;
+    for (const std::string& line : lines) {
+        joined += (joined.empty() ? "" : " / ") + std::string(Strings::Trim(line));
+    }
+    std::string described = Format("{0} [{1:F0}x{2:F0} at {3:F1}, {4:F1} px] \"{5}\"", label.Entity()->Path(),
+                                   box.width, box.height, layout.FontSize(), pixels, joined);
+    if (layout.Flaws() > 0) {
+        described += Format(" flaws {0}", layout.Flaws());
+    }
+    for (const std::string& fault : faults) {
+        described += " " + fault;
+    }
+    const Rect screen = Rect::MinMax({}, Screen::Size());
+    if (!screen.Overlaps(onScreen)) {
+        described += " (off the screen)";
+    }
+    return described + "\n";
+}
+
 } // namespace
 
 std::vector<Ref<VelderEntity>> FindAll(std::string_view path) {
@@ -177,6 +244,33 @@ std::string Tree(std::string_view path) {
         }
     }
     return tree;
+}
+
+std::string Texts(std::string_view path, bool onlyWrong) {
+    std::vector<Ref<Label>> labels;
+    const auto take = [&](const Ref<VelderEntity>& under) {
+        for (const Ref<Label>& label : under->GetComponentsInChildren<Label>()) {
+            if (label->IsEnabled() && !label->Text().empty()) {
+                labels.push_back(label);
+            }
+        }
+    };
+    if (path.empty()) {
+        for (const Ref<Transform>& transform : FindObjectsOfType<Transform>()) {
+            if (!transform->Parent() && transform->Entity()->IsActiveSelf()) {
+                take(transform->Entity());
+            }
+        }
+    } else {
+        for (const Ref<VelderEntity>& entity : FindAll(path)) {
+            take(entity);
+        }
+    }
+    std::string texts;
+    for (const Ref<Label>& label : labels) {
+        texts += DescribeText(*label, onlyWrong);
+    }
+    return texts;
 }
 
 Vector2 Flip(Vector2 position) {

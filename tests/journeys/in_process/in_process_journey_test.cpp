@@ -8,6 +8,7 @@
 #include "engine/core/time.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/graphics/label.h"
 #include "framework/backend/login/i_login.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/economy/resources/resource_pool.h"
@@ -711,4 +712,47 @@ TEST_F(InProcessJourney, ABundleGrantedOnTopOfALevelTheServerLacksIsNotGrantedAg
     const std::string printed = PlayBefore("wait BattleButton\nrun 10\ntree ResourceBar\ntree BattleButton\n");
     EXPECT_NE(printed.find("Label \"2\""), std::string::npos) << printed;
     EXPECT_NE(printed.find("Coins\n    Label \"" + std::to_string(coins + 300) + "\""), std::string::npos) << printed;
+}
+
+// The driver's survey of the texts says of a label where a word is split at a line's end, a name parted, or the lines
+// stand out of the box, spilling or cut, and says nothing of one that reads well; with `ZARN_TEXT_SURVEY` set, each
+// screen that a tap acts on adds the labels that read wrong there to the file it names, after the screen's size and
+// the language.
+TEST_F(InProcessJourney, TheTextSurveyTellsOfSplitWordsPartedNamesAndLinesOutOfTheirBox) {
+    const fs::path survey = GameDirectory().parent_path() / "texts.txt";
+    setenv("ZARN_TEXT_SURVEY", survey.c_str(), 1);
+    GameDriver& game = Start();
+    unsetenv("ZARN_TEXT_SURVEY");
+    const Ref<Label> label = game.Wait("Terms/Panel/Content/Text")->GetComponent<Label>();
+    EXPECT_EQ(ScreenReader::Texts("Terms/Panel/Content/Text", true), "");
+    const std::string name = "Alturas\u00A0de\u00A0la\u00A0Tormenta";
+    struct Case {
+        std::string text;
+        bool wrap;
+        TextOverflow overflow;
+        const char* fault;
+    };
+    for (const auto& [text, wrap, overflow, fault] :
+         {Case{"Unbreakablewordsinarowwithoutanyspaceattheirendsatall", true, TextOverflow::Overflow, "splits a word"},
+          Case{name + "\u00A0" + name + "\u00A0" + name, true, TextOverflow::Overflow, "parts a name"},
+          Case{"A sentence far too long for this box on a single line of its own", false, TextOverflow::Overflow,
+               "wider"},
+          Case{"One\nline\nafter\nanother\nand\nyet\nanother", true, TextOverflow::Truncate, "cut,"},
+          Case{"One\nline\nafter\nanother\nand\nyet\nanother", true, TextOverflow::Overflow, "spills"}}) {
+        TextStyle style = label->Style();
+        style.fit = false;
+        style.wrap = wrap;
+        style.overflow = overflow;
+        label->SetStyle(style);
+        label->SetText(text);
+        const std::string said = ScreenReader::Texts("Terms/Panel/Content/Text", true);
+        EXPECT_NE(said.find(fault), std::string::npos) << text << ": " << said;
+    }
+    game.Tap("Accept");
+    const std::string surveyed = Read(survey);
+    EXPECT_NE(surveyed.find("1280x720 en: GUI_Root/Stack/Front/LoadingScreen(Clone)/Terms/Panel/Content/Text"),
+              std::string::npos)
+        << surveyed;
+    EXPECT_NE(surveyed.find("spills"), std::string::npos) << surveyed;
+    EXPECT_EQ(surveyed.find("Accept/Label"), std::string::npos) << surveyed;
 }
