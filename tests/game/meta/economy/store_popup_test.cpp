@@ -283,4 +283,35 @@ TEST_F(StorePopupLoadingTest, UprightTheListOfEveryOfferShowsEachOfItsColumnsWho
     Screen::SetResolution(1280, 720);
 }
 
+// Upright the narrower frame brings the ends of the title's ribbon over the corner where the coin counter stands: on
+// every shape the counter stands clear of the ribbon and of the cards, and the cards of the button under them.
+TEST_F(StorePopupLoadingTest, TheCoinCounterStandsClearOfTheRibbonAndTheCardsOnEveryShape) {
+    const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
+    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
+    RunFrames(30);
+    const auto placed = [&popup](const char* path) {
+        return RectTransformUtility::ScreenRect(*popup->GetTransform()->Find(path).As<RectTransform>());
+    };
+    const auto overlap = [](const Rect& a, const Rect& b) {
+        const Rect both = a.Intersection(b);
+        return both.width > 0.5f && both.height > 0.5f;
+    };
+    const std::vector<std::string> cards{"Frame/Content/Static/Big0", "Frame/Content/Static/Small0",
+                                         "Frame/Content/Static/Small1", "Frame/Content/Static/Small2"};
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{900, 900}, std::pair{720, 1280},
+          std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(5);
+        const Rect counter = placed("Frame/CoinBar");
+        EXPECT_FALSE(overlap(counter, placed("Frame/Ribbon"))) << shape;
+        for (const std::string& card : cards) {
+            EXPECT_FALSE(overlap(counter, placed(card.c_str()))) << shape << ", " << card;
+            EXPECT_FALSE(overlap(placed(card.c_str()), placed("Frame/Content/Static/More"))) << shape << ", " << card;
+        }
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 } // namespace
