@@ -249,6 +249,41 @@ TEST_F(InProcessJourney, TheStoryMapShowsEachIslandInViewWholeOnUprightScreens) 
         [](const std::string& shape) { EXPECT_GE(CountTheStoryIslandsInViewWhole(shape), 1) << shape; });
 }
 
+// On every shape of screen a new keeper's story map shows each of its drifting clouds whole below the top edge or not
+// at all there, while the welcome's lines stand and after them: on an upright tablet the cloud at the right had stood
+// cut to a pale bar some 40 pixels high along the top.
+TEST_F(InProcessJourney, TheStoryMapsTopEdgeCutsNoDriftingCloud) {
+    const auto expectNoCloudCutAtEachShape = [](GameDriver& game, const std::string& when) {
+        constexpr std::pair<int, int> kShapes[] = {{1280, 720}, {2560, 1080}, {3840, 1080}, {1024, 768},
+                                                   {900, 900},  {720, 1280},  {1080, 2340}, {1536, 2048}};
+        for (const auto& [width, height] : kShapes) {
+            Screen::SetResolution(width, height);
+            game.Run(1);
+            for (const char* name : {"CloudHigh", "CloudRight", "CloudBelow", "CloudLow", "CloudFront"}) {
+                const Ref<VelderEntity> drifting = Only(std::string("Sky/") + name);
+                ASSERT_TRUE(drifting) << name;
+                Extent cloud;
+                cloud.AddDrawn(drifting);
+                const Rect area = cloud.Area();
+                EXPECT_TRUE(area.YMax() <= static_cast<float>(height) + 1 || area.y >= static_cast<float>(height) - 1)
+                    << name << " cut at " << Testing::Describe(area) << " " << when << " at "
+                    << Testing::ShapeName(Screen::Size());
+            }
+        }
+    };
+    GameDriver& game = Start("narrative");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    expectNoCloudCutAtEachShape(game, "on the welcome");
+    for (int line = 0; line < 3; ++line) {
+        game.Run(1);
+        game.Tap("TapArea");
+    }
+    game.Wait("BattleButton");
+    expectNoCloudCutAtEachShape(game, "after the welcome");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
 /// The story map's islands that come into view, where they stand on the screen together.
 Rect TheStoryIslandsInView() {
     const Rect screen = Rect::MinMax({}, Screen::Size());
