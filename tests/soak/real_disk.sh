@@ -17,6 +17,23 @@ check() {
 }
 # Every file but the local server's database, with its digest.
 digests() { (cd "$1" && find . -type f ! -name 'server.sqlite*' -print0 | sort -z | xargs -0 sha256sum); }
+# Names the files of DIR, other than the progress and the room held back for it, that changed since the digests taken
+# before it played: the room that a save gives back of what was held for it takes other writes too, each whole.
+# Says whether there is no draft left beside a file.
+no_draft() {
+    local others=' \./\(.*/\)\?\(player\.\(json\|reserve\)\|filler\.[0-9]*\)$'
+    diff <(grep -v "$others" "$work/before") <(digests "$1" | grep -v "$others") |
+        sed -n 's/^> [0-9a-f]*  \.\//      changed: /p'
+    ! find "$1" -name '*.tmp' | grep -q .
+}
+# Fills what is left of the small disk, once more after a game has given back some of the room that it held there.
+fills=0
+fill() { dd if=/dev/zero of="$work/full/filler.$((fills += 1))" bs=4k 2> /dev/null; }
+unfill() { rm -f "$work/full"/filler.*; }
+# The room held back for the progress is taken, and says so, where the disk refuses the progress.
+held_for_progress() {
+    grep -q "^\[Warning\] The progress was saved in the room held back for it on this device. Cannot write $1/player.json: No space left on device. Until" "$2"
+}
 cleanup() {
     umount "$work/read-only" "$work/full" 2>/dev/null
     rm -rf "$work"
@@ -50,7 +67,8 @@ check 'digests "$work/data" | cmp -s - "$work/before"' "no file changed"
 
 echo "A full disk"
 mkdir -p "$work/full" "$work/server"
-mount -t tmpfs -o size=4m tmpfs "$work/full"
+# Each data directory holds back a quarter of a megabyte there for its progress.
+mount -t tmpfs -o size=8m tmpfs "$work/full"
 # The local server keeps its players elsewhere: only the device's disk is full.
 mkdir "$work/full/data" && ln -s "$work/server/server.sqlite" "$work/full/data/server.sqlite"
 "$playtest" --player "$work/player.json" --data-dir "$work/full/data" <<< "$first" > "$work/first.out" 2>&1
@@ -69,7 +87,7 @@ kill -KILL "$killed" && wait "$killed" 2> /dev/null
 exec {steps}>&-
 check '[ -e "$work/full/killed/server.sqlite-wal" ] && [ -e "$work/full/killed/server.sqlite-shm" ]' \
     "a start killed on the map leaves its database's journal and shared memory"
-dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+fill
 digests "$work/full/data" > "$work/before"
 "$playtest" --data-dir "$work/full/data" <<< "$look
 $win" > "$work/full.out" 2>&1
@@ -77,7 +95,10 @@ grep '^\[' "$work/full.out" | grep -v 'market link' | sort | uniq -c
 check 'grep -q "Label \"3\"" "$work/full.out"' "the game played on and won the next level"
 check '! grep "^\[\(Error\|Exception\)\]" "$work/full.out" | grep -v "could not be saved on this device. .*: No space left on device"' \
     "every error says that progress or settings could not be saved, and why"
-check 'digests "$work/full/data" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
+check 'held_for_progress "$work/full/data" "$work/full.out" && grep -q "^{\"level\":2," "$work/full/data/player.json"' \
+    "the progress, the level won with it, is saved in the room held back for it"
+check 'no_draft "$work/full/data"' "no draft is left beside a file"
+fill
 check 'grep -q "^\[Warning\] Error reports could not be stored on this device. Cannot write $work/full/data/logs/exceptions/.*: No space left on device. Until" "$work/full.out"' \
     "the log says that error reports could not be stored, and why"
 "$playtest" --player "$work/player.json" --data-dir "$work/full/new" <<< "$first" > "$work/new.out" 2>&1
@@ -90,7 +111,7 @@ check '[ "$(cat "$work/own.out")" = "playtest: Database $work/full/own/server.sq
 "$playtest" --data-dir "$work/full/killed" <<< "$look" > "$work/killed.out" 2>&1
 check '[ "$(cat "$work/killed.out")" = "playtest: Database $work/full/killed/server.sqlite: database or disk is full (No space left on device). Free some space on its disk, or give another folder with --data-dir" ]' \
     "and so does one whose database a killed start left open: $(cat "$work/killed.out")"
-rm "$work/full/filler"
+unfill
 "$playtest" --data-dir "$work/full/data" <<< "$look" > "$work/room.out" 2>&1
 check 'grep -q "Label \"3\"" "$work/room.out"' "with room again, the next start holds the level that reached the server"
 check '! grep -q "^\[\(Error\|Exception\)\]" "$work/room.out"' "and logs no error"
@@ -104,23 +125,19 @@ exec {steps}> "$work/steps"
 printf 'wait BattleButton\nrun 2\necho the map\n' >&"$steps"
 for _ in $(seq 1200); do grep -q '^the map' "$work/playing.out" && break; sleep 0.1; done
 digests "$work/full/playing" > "$work/before"
-dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
-# The win's save, its packet and the server's write of it all need room that the disk no longer has. Early in the
-# level the player is saved, and the toast then stands for about five seconds; the automatic player waits for the
-# goals that open the level to leave the board before its first move, so the toasts are looked at after each second of
-# its first ten rather than at one moment counted from the level's start.
-toasts=$(for _ in $(seq 10); do printf 'autoplay 1\ntree Toasts\n'; done)
-printf '%s\nrun 20\necho full\n' "${win/autoplay/$toasts
-autoplay}" >&"$steps"
+fill
+# The win's save, its packet and the server's write of it all need room that the disk no longer has; the room held
+# back for the progress takes the save.
+printf '%s\nrun 20\necho full\n' "$win" >&"$steps"
 for _ in $(seq 1200); do grep -q '^full' "$work/playing.out" && break; sleep 0.1; done
-check 'grep -q "Text \"This device cannot keep your progress: its storage is full or locked." "$work/playing.out"' \
-    "the player is told that the progress cannot be kept"
-check 'digests "$work/full/playing" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
+check 'held_for_progress "$work/full/playing" "$work/playing.out" && grep -q "^{\"level\":2," "$work/full/playing/player.json"' \
+    "the progress, the level won with it, is saved in the room held back for it"
+check 'no_draft "$work/full/playing"' "no draft is left beside a file"
 # Back after two hours away, the game starts again from its first scene and logs in anew, which opens a session that
 # the server cannot write; the level won is held by the game alone.
 printf 'minimise\nskip 7200\nrestore\nrun 60\necho back\ntree BattleButton\n' >&"$steps"
 for _ in $(seq 1200); do grep -q '^back' "$work/playing.out" && break; sleep 0.1; done
-rm "$work/full/filler"
+unfill
 printf 'echo freed\nrun 30\n' >&"$steps"
 exec {steps}>&-
 wait "$playing"
@@ -170,10 +187,9 @@ first_starts() {
 
 echo "The dragons map and a cutscene on a full disk, the local server's database elsewhere"
 first_starts "$work/full" full
-before_keeper=$(progress "$work/full/keeper")
 # A device whose token is lost, both its copies, must keep a new one before it can log in.
 cp -a "$work/full/keeper" "$work/full/lost-token" && rm "$work/full/lost-token/keystore/attributes/"*ClientToken*
-dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+fill
 digests "$work/full" > "$work/before"
 "$playtest" --data-dir "$work/full/keeper" <<< "$look
 $keeper_plays
@@ -187,12 +203,15 @@ check 'grep -q "^played" "$work/story.out" && grep -q "^i01_lamp$" "$work/story.
     "the first mission's cutscene played to its end, the camp lit"
 check 'only_unsaved "$work/keeper.out" "No space left on device" && only_unsaved "$work/story.out" "No space left on device"' \
     "every error says that progress or settings could not be saved, and why"
+check 'held_for_progress "$work/full/keeper" "$work/keeper.out" && [ "$(progress "$work/full/keeper")" = "$keeper_played" ]' \
+    "the keeper's progress is saved in the room held back for it: $(progress "$work/full/keeper")"
+fill
 "$playtest" --data-dir "$work/full/lost-token" <<< "wait DialogButton0
 tree" > "$work/lost-token.out" 2>&1
 check 'grep -q "Message \"This device cannot keep your account: its storage is full or locked. Free some space, then retry." "$work/lost-token.out" &&
     ! grep -q "^\[Exception\]" "$work/lost-token.out"' "a lost token that cannot be kept stops the login with what to do"
-check 'digests "$work/full" | cmp -s - "$work/before"' "no file changed, and no draft is left beside one"
-rm "$work/full/filler"
+check 'no_draft "$work/full"' "no draft is left beside a file"
+unfill
 "$playtest" --data-dir "$work/full/lost-token" <<< "wait DialogButton0
 tree" > "$work/lost-token.out" 2>&1
 check 'grep -q "Title \"Account problem\"" "$work/lost-token.out"' \
@@ -213,25 +232,21 @@ for ending in freed quit; do
     start_live "$work/full/$ending" "$work/$ending.out"
     send "$look" "the map"
     digests "$work/full/$ending" > "$work/before"
-    dd if=/dev/zero of="$work/full/filler" bs=4k 2> /dev/null
+    fill
     send "$keeper_plays" played
     check 'grep -q "^played" "$live_out"' "$ending: Lotus hatched and named, fed, and a pair put to breed"
-    check 'grep -q "Text \"This device cannot keep your progress: its storage is full or locked." "$live_out"' \
-        "$ending: the player is told that the progress cannot be kept"
+    check 'held_for_progress "$work/full/$ending" "$live_out" && [ "$(progress "$work/full/$ending")" = "$keeper_played" ]' \
+        "$ending: the progress is saved in the room held back for it: $(progress "$work/full/$ending")"
     if [ $ending = freed ]; then
-        check 'digests "$work/full/$ending" | cmp -s - "$work/before"' \
-            "$ending: no file changed, and no draft is left beside one"
-        rm "$work/full/filler"
+        check 'no_draft "$work/full/$ending"' "$ending: no draft is left beside a file"
+        unfill
         send "run 30" "the space freed"
         stop_live
     else
         stop_live
-        # The run's clock is the test tool's own, written as it ends, into the room that the local server's journal
-        # leaves once the server has closed its database.
-        check 'digests "$work/full/$ending" | grep -v " ./clock$" | cmp -s - <(grep -v " ./clock$" "$work/before")' \
-            "$ending: the game ended, no file of the game changed, and no draft is left beside one"
+        check 'no_draft "$work/full/$ending"' "$ending: the game ended, no draft is left beside a file"
     fi
-    rm -f "$work/full/filler"
+    unfill
     grep '^\[' "$live_out" | grep -v 'market link' | sort | uniq -c
     check 'only_unsaved "$live_out" "No space left on device"' \
         "$ending: every error says that progress or settings could not be saved, and why"
@@ -241,8 +256,8 @@ for ending in freed quit; do
 done
 check '[ "$(progress "$work/full/freed")" = "$keeper_played" ]' \
     "the space freed while the game played, the next start holds all of it: $(progress "$work/full/freed")"
-check '[ "$(progress "$work/full/quit")" = "$before_keeper" ]' \
-    "ended on the full disk, whose server had kept none of it, the next start holds the old save: $(progress "$work/full/quit")"
+check '[ "$(progress "$work/full/quit")" = "$keeper_played" ]' \
+    "ended on the full disk, whose server had kept none of it, the next start holds all of it too: $(progress "$work/full/quit")"
 
 echo "The dragons map and a cutscene in a data directory that turns read-only while the game plays"
 first_starts "$work" read-only

@@ -5,9 +5,11 @@
 #include "engine/core/text/strings.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace Velder::Files {
@@ -96,18 +98,58 @@ void WriteAtomically(const std::string& path, std::string_view bytes, Access acc
     const std::filesystem::path folder = std::filesystem::path(path).parent_path();
     std::error_code unmade;
     if (!folder.empty() && !std::filesystem::create_directories(folder, unmade) && unmade) {
-        throw IOException("Cannot write " + path + ": " + unmade.message());
+        throw WriteRefused("Cannot write " + path + ": " + unmade.message(), unmade.value());
     }
 
     const std::string draft = path + ".tmp";
     unlink(draft.c_str());
     if (!Report(path, WriteStage::Starting) || !WriteToDisk(draft, bytes, access == Access::OwnerOnly ? 0600 : 0666) ||
         !Report(path, WriteStage::Drafted) || std::rename(draft.c_str(), path.c_str()) != 0) {
-        const std::string reason = std::strerror(errno);
+        const int error = errno;
         unlink(draft.c_str());
-        throw IOException("Cannot write " + path + ": " + reason);
+        throw WriteRefused("Cannot write " + path + ": " + std::strerror(error), error);
     }
     Report(path, WriteStage::Replaced);
+}
+
+bool WriteRefused::IsForWantOfSpace() const {
+    return _error == ENOSPC || _error == EDQUOT;
+}
+
+bool HoldSpace(const std::string& path, std::uintmax_t bytes) {
+    const Descriptor file{open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
+    struct stat status{};
+    if (file.number < 0 || fstat(file.number, &status) != 0) {
+        return false;
+    }
+    const auto held = static_cast<std::uintmax_t>(status.st_size);
+    if (held >= bytes) {
+        return true;
+    }
+    // The blocks are taken, not only the length set, so that the room is there when a write needs it.
+    if (Report(path, WriteStage::Starting) && posix_fallocate(file.number, 0, static_cast<off_t>(bytes)) == 0 &&
+        Report(path, WriteStage::Drafted)) {
+        return true;
+    }
+    // Without the room it keeps what it held, and a file that held nothing goes.
+    if (held == 0) {
+        unlink(path.c_str());
+    } else {
+        [[maybe_unused]] const int kept = ftruncate(file.number, status.st_size);
+    }
+    return false;
+}
+
+bool GiveBackHeldSpace(const std::string& path, std::uintmax_t bytes) {
+    std::error_code error;
+    const std::uintmax_t held = std::filesystem::file_size(path, error);
+    if (error || held == 0) {
+        return false;
+    }
+    if (held <= bytes) {
+        return std::filesystem::remove(path, error);
+    }
+    return truncate(path.c_str(), static_cast<off_t>(held - bytes)) == 0;
 }
 
 void ObserveWrites(WriteObserver observer) {

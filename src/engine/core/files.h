@@ -1,5 +1,8 @@
 #pragma once
 
+#include "engine/core/exception.h"
+
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,12 +20,34 @@ enum class Access { Shared, OwnerOnly };
 /// it moved anything.
 bool SetAsideUnreadable(const std::string& path);
 
-/// Makes missing folders, and replaces the file only once all bytes are on disk. A failure throws `IOException` and
+/// A write that the system refused, with the error number that says why.
+class WriteRefused : public IOException {
+public:
+    WriteRefused(const std::string& message, int error) : IOException(message), _error(error) {}
+
+    int Error() const { return _error; }
+    /// Whether the disk, or the user's share of it, has no room for the write.
+    bool IsForWantOfSpace() const;
+
+private:
+    int _error;
+};
+
+/// Makes missing folders, and replaces the file only once all bytes are on disk. A failure throws `WriteRefused` and
 /// leaves the old file whole.
 void WriteAtomically(const std::string& path, std::string_view bytes, Access access = Access::Shared);
 
+/// Holds at least `bytes` of the disk in the file at `path`, to be given back by `GiveBackHeldSpace` to a write that
+/// would find the disk full. A file that holds less grows; on a disk without the room it keeps what it held. Says
+/// whether it holds them.
+bool HoldSpace(const std::string& path, std::uintmax_t bytes);
+/// Gives back `bytes` of what the file at `path` holds, or the whole file when it holds no more than that. Says
+/// whether it held any.
+bool GiveBackHeldSpace(const std::string& path, std::uintmax_t bytes);
+
 /// The moments of a write at which a test may stop the process, or make the write fail as a full disk or a read-only
-/// folder would: before the draft is written, once it is on disk, and once it has replaced the file.
+/// folder would: before the draft is written, once it is on disk, and once it has replaced the file. Holding space
+/// passes the first two, before the file grows and once it has.
 enum class WriteStage { Starting, Drafted, Replaced };
 /// Returns 0, or the error number with which the write fails at that stage (not after `Replaced`).
 using WriteObserver = int (*)(const std::string& path, WriteStage stage);

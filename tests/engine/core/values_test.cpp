@@ -16,6 +16,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
 
 using namespace Velder;
 
@@ -201,6 +204,33 @@ TEST_F(Storage, AWriteThatTheDiskRefusesAtAnyStageLeavesTheOldFileAndNoDraft) {
         EXPECT_EQ(Files::Read(path), "old");
         EXPECT_FALSE(Files::IsFile(path + ".tmp"));
     }
+}
+
+// Room held back on the disk is taken whole, given back a part at a time and then whole, and on a disk that has no
+// room for it the file keeps what it held.
+TEST_F(Storage, HeldSpaceIsTakenOnTheDiskAndGivenBackAPartAtATime) {
+    const std::string path = DataDirectory() + "/held";
+    const auto held = [&] { return std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0; };
+    ASSERT_TRUE(Files::HoldSpace(path, 64 * 1024));
+    struct stat status{};
+    ASSERT_EQ(stat(path.c_str(), &status), 0);
+    EXPECT_GE(status.st_blocks * 512, 64 * 1024) << "only the length was set";
+    EXPECT_TRUE(Files::HoldSpace(path, 16 * 1024));
+    EXPECT_EQ(held(), 64u * 1024);
+    EXPECT_TRUE(Files::GiveBackHeldSpace(path, 8 * 1024));
+    EXPECT_EQ(held(), 56u * 1024);
+
+    failingStage = Files::WriteStage::Drafted;
+    failingError = ENOSPC;
+    Files::ObserveWrites(&FailAtStage);
+    EXPECT_FALSE(Files::HoldSpace(path, 64 * 1024));
+    EXPECT_EQ(held(), 56u * 1024);
+    EXPECT_TRUE(Files::GiveBackHeldSpace(path, 100 * 1024));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(Files::GiveBackHeldSpace(path, 4096));
+    EXPECT_FALSE(Files::HoldSpace(path, 64 * 1024));
+    EXPECT_FALSE(std::filesystem::exists(path)) << "a disk without room keeps no empty file";
+    Files::ObserveWrites(nullptr);
 }
 
 std::string lockedFolder;

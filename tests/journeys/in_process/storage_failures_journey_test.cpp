@@ -10,6 +10,7 @@
 #include "launcher/driver/screen_reader.h"
 #include "server/server.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,6 +56,37 @@ private:
     static inline std::string failingFolder;
     static inline int failure = 0;
     static inline std::vector<std::string> failingNames;
+};
+
+/// A disk that takes no more than the folder holds when it is made, as one that other work has filled: a write fails
+/// once its draft would make the folder's files larger than that, and room that a file gives back takes the next
+/// writes. The local server's database counts as lying elsewhere.
+class FullDisk {
+public:
+    explicit FullDisk(const fs::path& folder) {
+        fullFolder = folder.string();
+        capacity = Used();
+        Files::ObserveWrites(&Fail);
+    }
+    ~FullDisk() { Files::ObserveWrites(nullptr); }
+
+private:
+    static std::uintmax_t Used() {
+        std::uintmax_t bytes = 0;
+        for (const fs::directory_entry& entry : fs::recursive_directory_iterator(fullFolder)) {
+            if (entry.is_regular_file() && !entry.path().filename().string().starts_with("server.sqlite")) {
+                bytes += entry.file_size();
+            }
+        }
+        return bytes;
+    }
+
+    static int Fail(const std::string& path, Files::WriteStage stage) {
+        return stage == Files::WriteStage::Drafted && path.starts_with(fullFolder) && Used() > capacity ? ENOSPC : 0;
+    }
+
+    static inline std::string fullFolder;
+    static inline std::uintmax_t capacity = 0;
 };
 
 /// Every file of the folder, by name, with its bytes.
@@ -236,4 +268,30 @@ TEST_F(InProcessJourney, ALevelWonThatNeitherTheDiskNorTheServerTookOutlivesTheG
     EXPECT_TRUE(game.RunUntil([&] { return ServerCopy(Server()).find("{\"level\":1,") != std::string::npos; }, 60))
         << ServerCopy(Server());
     EXPECT_NE(Read(GameDirectory() / "player.json").find("{\"level\":1,"), std::string::npos);
+}
+
+// The room held back for the progress when the game started keeps a level won on a disk that other work has filled
+// since, which the server did not take either: the game quit before any space is freed, the next start holds the level
+// and sends it.
+TEST_F(InProcessJourney, ALevelWonOnADiskFilledSinceTheStartOutlivesAQuitBeforeSpaceIsFreed) {
+    GameDriver& game = OnTheStoryMap(PastTheTutorials());
+    const std::uint64_t user = Server().LastUserId();
+    {
+        const FullDisk full(GameDirectory());
+        Server().Intervene().Fail("packet", 500, LocalServer::Interventions::Always);
+        WinTheNextLevel(game);
+        game.Run(3);
+        EXPECT_EQ(ServerCopy().find("{\"level\":1,"), std::string::npos) << ServerCopy();
+        EXPECT_NE(Read(GameDirectory() / "player.json").find("{\"level\":1,"), std::string::npos);
+        game.Close();
+        // Only the settings, which hold nothing of the progress, are not kept.
+        EXPECT_THAT(game.Errors(),
+                    ::testing::Each(::testing::StartsWith("Settings could not be saved on this device.")));
+        driver.reset();
+    }
+    const std::string printed = PlayBefore("wait BattleButton\nrun 5\ntree BattleButton\n");
+    EXPECT_NE(printed.find("Label \"2\""), std::string::npos) << printed;
+    const LocalServer::Server server(ServerOptionsOfTheGame("narrative"));
+    EXPECT_NE(server.PlayerState(user).value_or("").find("{\"level\":1,"), std::string::npos)
+        << server.PlayerState(user).value_or("");
 }

@@ -181,6 +181,10 @@ std::string GameLoader::GameJsonPath() const {
     return PathOf(_jsonGameResource);
 }
 
+std::string GameLoader::HeldSpacePath() const {
+    return Format("{0}/{1}.reserve", PathsManager::AppPersistentDataPath(), _jsonPlayerResource);
+}
+
 std::string GameLoader::ResolutionsJsonPath() const {
     return PathOf(GameParser::AttrKeyABResolutions);
 }
@@ -216,7 +220,11 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
     const std::string text = JsonAttrSerializer().SerializeString(document);
     const bool player = path == PlayerJsonPath();
     try {
-        FileUtils::WriteAllText(path, text);
+        if (player) {
+            WritePlayerFile(text);
+        } else {
+            FileUtils::WriteAllText(path, text);
+        }
         _failingPaths.erase(path);
         if (player) {
             _unwrittenPlayer.reset();
@@ -256,11 +264,34 @@ void GameLoader::WriteDocument(const std::string& path, const Ref<Attr>& documen
     }
 }
 
+void GameLoader::WritePlayerFile(const std::string& text) {
+    try {
+        FileUtils::WriteAllText(PlayerJsonPath(), text);
+        _drawingOnHeldSpace = false;
+    } catch (const Files::WriteRefused& problem) {
+        // Twice the copy's blocks, since its draft stands beside the old one until it replaces it, and a block more:
+        // what the copy grows by, and what other files take meanwhile, come out of the rest.
+        const std::uintmax_t blocks = (text.size() + kDiskBlock - 1) / kDiskBlock;
+        if (!problem.IsForWantOfSpace() || !Files::GiveBackHeldSpace(HeldSpacePath(), (2 * blocks + 1) * kDiskBlock)) {
+            throw;
+        }
+        FileUtils::WriteAllText(PlayerJsonPath(), text);
+        if (!std::exchange(_drawingOnHeldSpace, true)) {
+            Debug::LogWarning(Format("The progress was saved in the room held back for it on this device. {0}. Until "
+                                     "space is freed there, the next saves take what is left of that room.",
+                                     problem.what()));
+        }
+    }
+}
+
 Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     // A folder or an unreadable file in place of a local document would fail every save of it, at every start.
     for (const std::string& path : {PlayerJsonPath(), GameJsonPath(), ResolutionsJsonPath()}) {
         Files::SetAsideUnreadable(path);
     }
+    // A level won on a disk that fills later must not live in this run alone: the room for its save is taken now,
+    // and what a save took of it is taken again once the disk has room.
+    Files::HoldSpace(HeldSpacePath(), kSpaceHeldForProgress);
     // What is loaded now holds the won level if the device kept it, or the backend has it already.
     _wonLevel.reset();
     _unsentLevelEnds.clear();

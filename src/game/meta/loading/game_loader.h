@@ -100,6 +100,11 @@ public:
     };
     /// Reports of won levels' ends that have not reached the backend are held for so many levels at most.
     static constexpr std::size_t kMostUnsentLevelEnds = 8;
+    /// The room held back on the disk for the player's copy: a copy with every report held takes a few dozen
+    /// kilobytes at most, so this takes several saves on a disk that others fill meanwhile.
+    static constexpr std::uintmax_t kSpaceHeldForProgress = 256 * 1024;
+    /// What the disk gives a file at least, a page of memory on most.
+    static constexpr std::uintmax_t kDiskBlock = 4096;
 
     /// A level won whose rewards wait for the win screen's continue; called again as they grow. From now until they
     /// are paid, the device's copy of the player holds the level, the rewards and the level as finished, so that a
@@ -154,6 +159,10 @@ private:
     /// Whether the order is a gift of the inbox whose message the login still lists.
     bool IsGiftStillListed(const std::string& orderId) const;
     std::string ResolutionsJsonPath() const;
+    /// The file that holds back room on the disk for the player's copy.
+    std::string HeldSpacePath() const;
+    /// Writes the player's copy, on a full disk into the room held back for it; throws as the write does without it.
+    void WritePlayerFile(const std::string& text);
     LocalCopy CopyAt(const std::string& path) const;
     void WriteDocument(const std::string& path, const Velder::Ref<Tessaro::Attributes::Attr>& document);
     /// The running model's player, as the device keeps it.
@@ -177,6 +186,9 @@ private:
     /// The player's copy whose write the disk refused last, which stands in for the file at a load while the game runs:
     /// a game that starts again from its first scene must not fall back to an older copy that the backend lacks too.
     std::optional<std::string> _unwrittenPlayer;
+    /// Whether the last save of the player's copy took room held back for it, which is told once until a save needs
+    /// none.
+    bool _drawingOnHeldSpace = false;
     std::optional<WonLevel> _wonLevel;
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
     /// The hash of the last player's state that the backend took since the load.
