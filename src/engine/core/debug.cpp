@@ -7,6 +7,7 @@
 #include <mutex>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 namespace Velder::Debug {
 
@@ -54,13 +55,34 @@ void Write(LogType type, std::string_view message, std::string_view stack) {
                      stackText.c_str());
     }
 
-    // A listener that logs must not hear itself, and one that throws must not break whoever logged.
+    // What a listener logs, as the crash reporter's word that it cannot store a report, is heard once every listener
+    // has heard the line before; what they log while hearing that is only printed, so that no listener hears itself
+    // without end. One that throws must not break whoever logged.
+    struct Line {
+        LogType type;
+        std::string text;
+        std::string stack;
+    };
     static bool notifying = false;
-    if (std::exchange(notifying, true)) {
+    static std::vector<Line>* heardLater = nullptr;
+    if (notifying) {
+        if (heardLater) {
+            heardLater->push_back({type, text, stackText});
+        }
         return;
     }
-    for (const auto& listener : MessageLogged().Listeners()) {
-        Guard([&] { listener(text, stackText, type); });
+    const auto notify = [](const std::string& line, const std::string& lineStack, LogType lineType) {
+        for (const auto& listener : MessageLogged().Listeners()) {
+            Guard([&] { listener(line, lineStack, lineType); });
+        }
+    };
+    notifying = true;
+    std::vector<Line> loggedByListeners;
+    heardLater = &loggedByListeners;
+    notify(text, stackText, type);
+    heardLater = nullptr;
+    for (const Line& line : loggedByListeners) {
+        notify(line.text, line.stack, line.type);
     }
     notifying = false;
 }

@@ -1,4 +1,5 @@
 #include "engine/core/application.h"
+#include "engine/core/debug.h"
 #include "engine/core/files.h"
 #include "engine/core/maths/animation_curve.h"
 #include "engine/core/maths/geometry.h"
@@ -149,6 +150,26 @@ TEST(Random, AFractionIsTheDrawOfAValueKeptBelowOne) {
     }
     Random::Seed(kSeedWhoseFirstDrawIsAtTheTop);
     EXPECT_EQ(Random::Value(), 1.f);
+}
+
+// A line that a listener logs as it hears one, as the crash reporter's word that it cannot store a report, is heard by
+// every listener after that one; what they log as they hear it is only printed, so that none hears itself without end.
+TEST(Log, WhatAListenerLogsIsHeardOnceByEveryListenerAfterTheLineItHeard) {
+    Object echo;
+    Object recorder;
+    std::vector<std::string> echoed;
+    std::vector<std::string> recorded;
+    Debug::MessageLogged().Add(&echo, [&](const std::string& message, const std::string&, LogType) {
+        echoed.push_back(message);
+        Debug::Log("echo of " + message);
+    });
+    Debug::MessageLogged().Add(
+        &recorder, [&](const std::string& message, const std::string&, LogType) { recorded.push_back(message); });
+    Debug::Log("a line");
+    Debug::MessageLogged().RemoveAllOf(&echo);
+    Debug::MessageLogged().RemoveAllOf(&recorder);
+    EXPECT_EQ(echoed, (std::vector<std::string>{"a line", "echo of a line"}));
+    EXPECT_EQ(recorded, (std::vector<std::string>{"a line", "echo of a line"}));
 }
 
 using Storage = Testing::EngineTest;

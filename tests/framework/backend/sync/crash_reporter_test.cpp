@@ -11,6 +11,7 @@
 #include "framework/core/scheduling/update_scheduler.h"
 #include "framework/data/files/paths_manager.h"
 #include "framework/data/json/json_attr_parser.h"
+#include "support/log_recorder.h"
 
 #include <cerrno>
 #include <filesystem>
@@ -132,9 +133,10 @@ std::vector<std::string> PrintedWarnings(const std::string& printed, const std::
 }
 
 // On a full disk an error's report is lost, and the game goes on; the log says so once, with why, until a report can
-// be stored again.
+// be stored again. The log's listeners hear it too, though the reporter says it while it hears the error.
 TEST_F(CrashReporterTest, OnAFullDiskTheLogSaysOnceWhyErrorReportsAreNotStoredUntilOneIs) {
     StartReporter();
+    const Testing::LogRecorder heard;
     const auto fullDisk = [](const std::string& path, Files::WriteStage) {
         return path.find("/logs/") != std::string::npos ? ENOSPC : 0;
     };
@@ -152,6 +154,9 @@ TEST_F(CrashReporterTest, OnAFullDiskTheLogSaysOnceWhyErrorReportsAreNotStoredUn
                 ElementsAre(AllOf(
                     StartsWith("[Warning] Error reports could not be stored on this device. Cannot write "),
                     HasSubstr("/logs/exceptions/"), HasSubstr(": No space left on device. Until one can be written"))));
+    EXPECT_THAT(heard.Messages(LogType::Warning),
+                ElementsAre("the dragon fell", StartsWith("Error reports could not be stored on this device. "),
+                            "the egg cracked"));
 
     testing::internal::CaptureStderr();
     Debug::LogError("the bridge broke");
