@@ -171,14 +171,22 @@ Ref<Object> LoadClip(const std::string& path) {
 
 VELDER_REGISTER(AudioClip);
 
-/// A file mapped into memory to be read; the system brings in its pages as they are reached.
+/// A file mapped into memory to be read; the system brings in its pages as they are reached. The file stays open, so
+/// that its size can be asked again.
 struct AudioClip::Mapping {
     void* start = MAP_FAILED;
     std::size_t bytes = 0;
+    int file = -1;
+    /// Where the samples begin in the file, and the bytes of a frame of them.
+    std::size_t dataStart = 0;
+    std::size_t frameBytes = 0;
 
     ~Mapping() {
         if (start != MAP_FAILED) {
             munmap(start, bytes);
+        }
+        if (file >= 0) {
+            close(file);
         }
     }
 };
@@ -225,13 +233,13 @@ bool AudioClip::Read() {
     // that the mixing thread does not wait for the disk.
     if (const std::optional<WaveLayout> layout = KeptLayout(_file)) {
         auto mapping = std::make_unique<Mapping>();
-        if (const int file = open(_file.c_str(), O_RDONLY | O_CLOEXEC); file >= 0) {
-            struct stat status{};
-            if (fstat(file, &status) == 0 && status.st_size >= layout->dataStart + layout->dataBytes) {
-                mapping->bytes = static_cast<std::size_t>(status.st_size);
-                mapping->start = mmap(nullptr, mapping->bytes, PROT_READ, MAP_PRIVATE, file, 0);
-            }
-            close(file);
+        mapping->file = open(_file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (struct stat status{}; mapping->file >= 0 && fstat(mapping->file, &status) == 0 &&
+                                  status.st_size >= layout->dataStart + layout->dataBytes) {
+            mapping->bytes = static_cast<std::size_t>(status.st_size);
+            mapping->start = mmap(nullptr, mapping->bytes, PROT_READ, MAP_PRIVATE, mapping->file, 0);
+            mapping->dataStart = static_cast<std::size_t>(layout->dataStart);
+            mapping->frameBytes = layout->frameBytes;
         }
         if (mapping->start != MAP_FAILED) {
             madvise(mapping->start, mapping->bytes, MADV_WILLNEED);
@@ -249,6 +257,19 @@ bool AudioClip::Read() {
     }
     _heard = _decoded;
     return true;
+}
+
+std::size_t AudioClip::FramesOnDisk() const {
+    const std::size_t frames = _heard.size() / _channels;
+    if (!_mapping) {
+        return frames;
+    }
+    struct stat status{};
+    if (fstat(_mapping->file, &status) != 0) {
+        return 0;
+    }
+    const auto bytes = static_cast<std::size_t>(status.st_size);
+    return bytes <= _mapping->dataStart ? 0 : std::min(frames, (bytes - _mapping->dataStart) / _mapping->frameBytes);
 }
 
 void AudioClip::LetGo() {

@@ -34,6 +34,10 @@ public:
     float Length();
     /// Left and right in turn, or one a frame in a mono clip. They last until the clip lets go of them.
     std::span<const std::int16_t> Samples();
+    /// Of the frames that `Samples` gives, how many the clip's file still holds: fewer once a file that the clip maps
+    /// is cut short in place, whose pages past the cut would fault when read. The mixing thread asks before each
+    /// buffer that it reads.
+    std::size_t FramesOnDisk() const;
     /// 1 or 2; known once the clip is read.
     int Channels() const { return _channels; }
     bool IsRead() const { return _read; }

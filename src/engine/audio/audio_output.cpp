@@ -98,8 +98,12 @@ void Convert(int, void* stream, int bytes, void* data) {
     const int right = channel.clipChannels - 1;
     const bool cut = channel.cut.load(std::memory_order_acquire);
     const float volume = channel.volume.load(std::memory_order_relaxed);
+    // A file cut short in place while it plays is heard as silence from the cut, where its pages would fault.
+    const std::size_t onDisk = channel.clip->FramesOnDisk();
+    constexpr std::array<std::int16_t, 2> Quiet{};
     for (std::size_t frame = 0; frame < count; ++frame) {
-        const std::int16_t* from = channel.samples + channel.next * channel.clipChannels;
+        const std::int16_t* from =
+            channel.next < onDisk ? channel.samples + channel.next * channel.clipChannels : Quiet.data();
         channel.heardVolume += std::clamp(volume - channel.heardVolume, -VolumeStep, VolumeStep);
         float gain = Scale * channel.heardVolume;
         if (cut) {

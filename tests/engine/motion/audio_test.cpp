@@ -104,6 +104,15 @@ protected:
         return Voice::Start(Resources::Load<AudioClip>("Sounds/hum"), {});
     }
 
+    /// Opens the device that writes to `recording` and starts the hum; returns once the device holds it at its level,
+    /// `heard` holding what it has received by then.
+    Ref<Voice> HumHeldOnTheDevice(const std::string& recording, std::vector<float>& heard) {
+        OpenRecording(recording);
+        const Ref<Voice> voice = StartHum();
+        EXPECT_TRUE(HeardHolding(recording, heard, 0.5f, 0));
+        return voice;
+    }
+
     /// Runs until the recording, grown by a tenth of a second past `after` samples, has held at `level` for its
     /// last twentieth; `heard` is what it holds then.
     bool HeardHolding(const std::string& recording, std::vector<float>& heard, float level, std::size_t after) {
@@ -352,10 +361,8 @@ TEST_F(AudioTest, TheDeviceFallsSilentWhileTheApplicationIsAwayAndSoundsAgainOnI
 // device goes quiet and loud again within a hundredth of a second, with no sample jumping from the one before.
 TEST_F(AudioTest, ASoundMutedAndUnmutedAsItPlaysMovesWithoutAClick) {
     const std::string recording = DataDirectory() + "/device.raw";
-    OpenRecording(recording);
-    const Ref<Voice> voice = StartHum();
     std::vector<float> heard;
-    ASSERT_TRUE(HeardHolding(recording, heard, 0.5f, 0));
+    const Ref<Voice> voice = HumHeldOnTheDevice(recording, heard);
     voice->SetVolume(0);
     ASSERT_TRUE(HeardHolding(recording, heard, 0, heard.size()));
     voice->SetVolume(1);
@@ -392,6 +399,19 @@ TEST_F(AudioTest, ASoundFileIsReadSampleForSampleAndOneCutShortPlaysWhatItHolds)
         EXPECT_EQ(clip->Channels(), each.channels) << each.file;
         EXPECT_EQ(seconds, static_cast<float>(each.read.size() / each.channels) / AudioClip::SampleRate) << each.file;
     }
+}
+
+// A sound file that the clip maps, cut short in place while it plays, is heard as silence from the cut on: the pages
+// past the cut, read, would end the game.
+TEST_F(AudioTest, ASoundFileCutShortInPlaceWhileItPlaysFallsSilentFromTheCut) {
+    const std::string recording = DataDirectory() + "/device.raw";
+    std::vector<float> heard;
+    const Ref<Voice> hum = HumHeldOnTheDevice(recording, heard);
+    // Its header and a few hundredths of a second, which the mixer has passed.
+    ASSERT_EQ(truncate(Application::FindAsset("sounds/hum.wav").c_str(), 4096), 0);
+    EXPECT_TRUE(HeardHolding(recording, heard, 0, heard.size()));
+    EXPECT_TRUE(hum->IsPlaying());
+    AudioOutput::Close();
 }
 
 // A file at another rate is converted to the device's whole: a tone held to its last sample is heard at its level
