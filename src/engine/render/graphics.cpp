@@ -406,6 +406,27 @@ void ExpectDraws(const DrawList& list) {
     }
 }
 
+/// Has what `fill` puts in the list of each camera that `picks` read ahead, from the levels that the list shows, as a
+/// frame's draws would; nothing while a scene change has yet to let go of the old scene's pictures.
+template <class Picks, class Fill>
+void ReadAheadThroughCameras(Picks picks, Fill fill) {
+    if (!GraphicsDevice::Current() || Texture::IsReleasePending()) {
+        return;
+    }
+    static std::vector<Ref<Camera>> room;
+    BorrowedRoom cameras(room);
+    Camera::All(*cameras);
+    DrawList list = std::exchange(spareList, {});
+    for (const Ref<Camera>& camera : *cameras) {
+        if (picks(camera)) {
+            fill(list, camera);
+            ExpectDraws(list);
+        }
+    }
+    list.Reset(nullptr);
+    spareList = std::move(list);
+}
+
 DrawList& ListAt(std::size_t index) {
     if (index == lists.size()) {
         lists.emplace_back();
@@ -668,26 +689,28 @@ bool DeviceMayHoldPicturesThatWent() {
 }
 
 void ReadAheadForCoveredCameras() {
-    if (!GraphicsDevice::Current() || Texture::IsReleasePending()) {
-        return;
-    }
-    static std::vector<Ref<Camera>> room;
-    BorrowedRoom cameras(room);
-    Camera::All(*cameras);
-    DrawList list = std::exchange(spareList, {});
     // Under what is drawn over every camera, what shows once that goes: not what a camera covers beneath it.
     const bool fromAbove = Camera::IsCoveredFromAbove();
-    for (const Ref<Camera>& camera : *cameras) {
-        if (camera->IsActiveAndEnabled() && camera->IsCovered() && !camera->targetTexture &&
-            !(fromAbove && camera->IsCoveredByACamera())) {
+    ReadAheadThroughCameras(
+        [&](const Ref<Camera>& camera) {
+            return camera->IsActiveAndEnabled() && camera->IsCovered() && !camera->targetTexture &&
+                   !(fromAbove && camera->IsCoveredByACamera());
+        },
+        [](DrawList& list, const Ref<Camera>& camera) {
             FrameLoop::RaisePreRender(*camera->Entity());
             Collect(list, camera);
             FrameLoop::RaisePostRender(*camera->Entity());
-            ExpectDraws(list);
+        });
+}
+
+void ReadAheadFor(std::span<IDrawable* const> drawables) {
+    ReadAheadThroughCameras(IsDrawn, [&](DrawList& list, const Ref<Camera>& camera) {
+        list.Reset(camera);
+        for (IDrawable* drawable : drawables) {
+            drawable->Submit(list);
         }
-    }
-    list.Reset(nullptr);
-    spareList = std::move(list);
+        list.Finish();
+    });
 }
 
 bool DrawFrame(const Ref<RenderTexture>& target, bool windowShowsLastFrame) {

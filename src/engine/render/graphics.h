@@ -4,6 +4,7 @@
 #include "engine/picture/picture.h"
 #include "engine/render/device/draw_state.h"
 
+#include <span>
 #include <vector>
 
 namespace Velder {
@@ -48,6 +49,13 @@ void Blit(const Ref<Texture>& source, const Ref<RenderTexture>& destination, con
 /// is read while a scene change has yet to let go of the old scene's pictures. Where what is drawn over every camera
 /// covers them all, only the cameras that it alone covers: what shows once it goes.
 void ReadAheadForCoveredCameras();
+
+/// Has the pictures that these drawables would show read in the background, from the levels that the cameras which
+/// draw now would show them at, as a frame that drew them would, though they are not enabled: for what is about to
+/// show at a moment no draw can tell ahead, such as the glow of a board's cells, so that the frame in which it first
+/// shows neither waits for its pictures nor draws them from other levels. Nothing is drawn, and nothing is read while
+/// a scene change has yet to let go of the old scene's pictures.
+void ReadAheadFor(std::span<IDrawable* const> drawables);
 
 /// Says that something which showed pictures of its own over the scene has ended, such as a cutscene: once the frame
 /// after this one has been drawn, every picture from a file that it neither drew nor showed leaves the device, as at

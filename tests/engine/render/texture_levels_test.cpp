@@ -375,6 +375,38 @@ TEST_F(TextureLevelsTest, APictureReadAheadWholeIsOnTheDeviceBeforeItsFirstDrawA
     }
 }
 
+// Something about to show that no frame has drawn, as the glow of a board's cells, has its picture read ahead from the
+// levels that its draw would take, so that its first frame finds them there and reads nothing.
+TEST_F(TextureLevelsTest, AHiddenRenderersPictureIsReadAheadFromTheLevelsThatItsDrawWouldShow) {
+    for (const float pixels : {100.0f, 400.0f, 1200.0f}) {
+        SCOPED_TRACE(pixels);
+        const Ref<SpriteRenderer> drawn = ShowStripes(pixels);
+        Capture();
+        const Ref<SpriteRenderer> hidden = ShowStripes(pixels);
+        hidden->Entity()->SetActive(false);
+        Capture();
+        ASSERT_EQ(TextureOf(hidden).LevelsOnDevice(), 0);
+
+        IDrawable* const drawables[] = {hidden.Get()};
+        Graphics::ReadAheadFor(drawables);
+        EXPECT_TRUE(Texture::AreComingBack());
+        for (int frame = 0; frame < 2000 && Texture::AreComingBack(); ++frame) {
+            Capture();
+            std::this_thread::yield();
+        }
+        EXPECT_EQ(TextureOf(hidden).FirstLevelOnDevice(), TextureOf(drawn).FirstLevelOnDevice());
+        EXPECT_EQ(TextureOf(hidden).LevelsOnDevice(), TextureOf(drawn).LevelsOnDevice());
+
+        drawn->Entity()->SetActive(false);
+        hidden->Entity()->SetActive(true);
+        Capture();
+        EXPECT_FALSE(Texture::AreComingBack()) << "the first draw reads nothing";
+        EXPECT_EQ(TextureOf(hidden).FirstLevelOnDevice(), TextureOf(drawn).FirstLevelOnDevice());
+        EXPECT_EQ(TextureOf(hidden).LevelsOnDevice(), TextureOf(drawn).LevelsOnDevice());
+        hidden->Entity()->SetActive(false);
+    }
+}
+
 // A scene that a screen covers while it loads may show a picture that no frame has drawn yet, as a board's backdrop.
 // Asked, the covered cameras have it read behind the screen from the level that their draws show, so that the first
 // frame that draws them finds it on the device rather than waiting for it to be read.

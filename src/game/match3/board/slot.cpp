@@ -2,6 +2,7 @@
 
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/colliders/box_collider_2d.h"
+#include "engine/render/graphics.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "game/match3/board/contents/big_object.h"
 #include "game/match3/board/field_assistant.h"
@@ -370,6 +371,16 @@ void Slot::ShowGlow() {
     if (!_glowing) {
         StartRoutine(Glow());
     }
+}
+
+void Slot::ReadAheadGlows() {
+    std::vector<Velder::IDrawable*> glows;
+    for (const auto& [position, slot] : allActive) {
+        if (slot && slot->glowSprite) {
+            glows.push_back(slot->glowSprite.Get());
+        }
+    }
+    Velder::Graphics::ReadAheadFor(glows);
 }
 
 Velder::Routine Slot::Glow() {

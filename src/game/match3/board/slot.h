@@ -102,6 +102,10 @@ public:
     void ShowGlow(bool active);
     /// A short flash.
     void ShowGlow();
+    /// Has the picture of the glow of the cells in play read ahead, from the levels that the board shows it at, for
+    /// a stretch in which cells are about to glow with no draw of them since the board began, such as a won level's
+    /// bonus: the frame of the first glow then finds it on the device.
+    static void ReadAheadGlows();
 
     /// Hands the chip on to the cell that it falls into, and says whether there was one.
     bool GravityReaction();

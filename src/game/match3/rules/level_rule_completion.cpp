@@ -320,6 +320,9 @@ Routine LevelRule::CompletionRoutine() {
         sound->Play("TargetIsReached");
     }
     co_yield WaitSeconds{2};
+    // The bonus that follows makes cells glow, whose picture no draw of the level may have shown yet. Read as the
+    // goals are met, it would reach the device in the frame that takes the cheering dragons' pages.
+    Slot::ReadAheadGlows();
     if (!LevelAssistant::fromLevelEditor && _coinsManager) {
         StartRoutine(OnIncrementCounter());
         if (const Ref<UIAssistant> hud = UIAssistant::main) {
