@@ -105,6 +105,37 @@ TEST_F(Drawing, AnImageOfALargePictureHoldsTheLevelsThatItShowsWhateverItsFit) {
     }
 }
 
+// Under what is drawn over every camera, as the first start's intro, an image that wakes beneath a camera which
+// covers its own reads nothing, since its scene may go before that camera ever uncovers it, as a board's that loads
+// under the loading screen does; what the covered cameras show once the cover goes is read by their draws.
+TEST_F(Drawing, UnderACoverOverEveryCameraAnImageThatACameraHidesReadsNothingAsItWakesAndShowsOnceUncovered) {
+    const Ref<Camera> scene = Spawn("Camera: { orthographic: true }")->GetComponent<Camera>();
+    const Ref<Camera> loading =
+        Spawn("Camera: { orthographic: true, depth: 1, coversScreen: true }")->GetComponent<Camera>();
+    loading->cullingMask = LayerMask();
+    Camera::CoverFromAbove(true);
+    const Ref<VelderEntity> board = Spawn(R"(
+active: false
+RectTransform: {}
+Canvas: { renderMode: ScreenSpaceCamera }
+children:
+  Back: { RectTransform: { anchor: stretch }, Image: { sprite: Backgrounds/level_meadow, fit: Cover } })");
+    board->GetComponent<Canvas>()->SetWorldCamera(scene);
+    board->SetActive(true);
+    const Ref<Texture> page = board->GetTransform()->Find("Back")->GetComponent<Image>()->GetSprite()->GetTexture();
+    for (int frame = 0; frame < 3; ++frame) {
+        Graphics::ReadAheadForCoveredCameras();
+        Graphics::CaptureFrame();
+    }
+    EXPECT_EQ(page->LevelsOnDevice(), 0);
+    EXPECT_FALSE(Texture::AreComingBack()) << "nothing is read for it";
+
+    Camera::CoverFromAbove(false);
+    loading->coversScreen = false;
+    Graphics::CaptureFrame();
+    EXPECT_GT(page->LevelsOnDevice(), 0);
+}
+
 TEST_F(Drawing, AnImageHiddenWithItsPictureLetGoLeavesItOnTheDeviceForAFrameAndDrawsItTheSameWhenShownAgain) {
     Show(R"(
   Logo: { RectTransform: { size: [560, 260] }, Image: { sprite: Brand/logo, fit: Contain, letGoOfPictureWhenHidden: true } })");

@@ -1,6 +1,7 @@
 #include "engine/ui/graphics/graphic.h"
 
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
 #include "engine/render/draw_list.h"
 #include "engine/render/material/material.h"
 #include "engine/render/texture/texture.h"
@@ -73,7 +74,12 @@ void Graphic::OnEnable() {
     // draw to say which of its levels it shows, unless the image shows its finest: a screen that a tap opens is drawn
     // a frame after its images are enabled, and would wait at that first frame for the whole of its backdrop.
     if (const Ref<Texture> texture = MainTexture()) {
-        if (texture->LevelsOnDevice() == 0 && ShowsFinestLevel()) {
+        if (Camera::IsCoveredFromAbove()) {
+            // Under what is drawn over every camera, the draws of the cameras that it covers say what shows once it
+            // goes, and that is read ahead from the levels they show; a scene that a camera hides beneath it, as a
+            // board's that loads under the loading screen, is not read for nothing.
+            texture->MarkInUse();
+        } else if (texture->LevelsOnDevice() == 0 && ShowsFinestLevel()) {
             texture->ExpectDraw(0, false);
         } else {
             texture->ReadAhead();
