@@ -4,15 +4,18 @@
 #include "engine/render/graphics.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/raycasters/physics_raycaster.h"
 #include "engine/window/offscreen_context.h"
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/buildings/picture_collider.h"
+#include "game/meta/map/elements/clickable_tooltip_controller.h"
 
 #include "core_map_fixture.h"
 #include "support/scratch_directory.h"
+#include "support/screen_extent.h"
 
 #include <fmt/core.h>
 
@@ -155,6 +158,13 @@ struct Shape {
     int height;
 };
 
+/// Across from 21:9 to 4:3, square, and upright from a tall phone to a tablet.
+const Shape kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}};
+
+std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
+    return fmt::format("At{}x{}", info.param.width, info.param.height);
+}
+
 class BackFarmTest : public BuildingTapsTest, public testing::WithParamInterface<Shape> {};
 
 // The farm at the back of the first island, behind the fire and water habitats of the back row, shows its fence and
@@ -193,12 +203,56 @@ TEST_P(BackFarmTest, ShowsMostOfItsPictureOverTheHabitatsInFrontOfIt) {
         << shown << " of its " << whole << " pixels show";
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, BackFarmTest,
-                         testing::Values(Shape{1280, 720}, Shape{2560, 1080}, Shape{1024, 768}, Shape{900, 900},
-                                         Shape{720, 1280}, Shape{1080, 2340}, Shape{1536, 2048}),
-                         [](const testing::TestParamInfo<Shape>& info) {
-                             return fmt::format("At{}x{}", info.param.width, info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, BackFarmTest, testing::ValuesIn(kShapes), ShapeName);
+
+class BubbleOverTheFrontRowTest : public BuildingTapsTest, public testing::WithParamInterface<Shape> {};
+
+// A bubble over a habitat of the front row hangs over its own building's picture, its top at that picture's top,
+// rather than stand on it and over the habitat right behind, where it read as that one's second bubble: of the
+// bubble's area, no more than two fifths reach over the box that the habitat behind stands in, where all of it did.
+// A habitat of the back row, with no building behind it, keeps its bubble just over its top.
+TEST_P(BubbleOverTheFrontRowTest, HangsOverItsOwnBuildingRatherThanOverTheOneBehind) {
+    const auto [width, height] = GetParam();
+    OffscreenContext::Ensure();
+    Screen::SetResolution(width, height);
+    constexpr int kBack = 1;
+    constexpr int kFront = 3;
+    OpenMap(Player(Record(kBack, 10, 1, 0) + "," + Record(kFront, 10, 2, 0)));
+    RunFrames(5);
+    const auto bubbleOf = [&](int node) {
+        const auto bubble =
+            Ref<VelderEntity>(Building(node)->Entity())->GetComponentInChildren<ClickableTooltipController>();
+        return bubble ? Testing::DrawnUiArea(bubble->Entity()) : Rect{};
+    };
+    // The box that the building stands in, in its picture's plane.
+    const auto boxOf = [&](int node) {
+        const Ref<BaseBuilding> building = Building(node);
+        const Ref<PictureCollider> box = building->GetComponent<PictureCollider>();
+        Testing::Extent extent;
+        for (const float x : {-0.5f, 0.5f}) {
+            for (const float y : {-0.5f, 0.5f}) {
+                extent.Add(building->GetTransform()->TransformPoint(box->center + Vector3{x, y, 0} * box->size));
+            }
+        }
+        return extent.Area();
+    };
+    const Rect front = bubbleOf(kFront);
+    ASSERT_GT(front.width, 0) << "the front habitat shows its bubble";
+    const Rect own = boxOf(kFront);
+    const Rect behind = boxOf(kBack);
+    const Rect over = front.Intersection(behind);
+    const float share = over.width * over.height / (front.width * front.height);
+    EXPECT_LE(share, 0.4f) << "the bubble's foot and top at " << front.y << " and " << front.YMax()
+                           << ", the foot of the habitat behind at " << behind.y;
+    EXPECT_GE(front.Center().x, own.x);
+    EXPECT_LE(front.Center().x, own.XMax());
+    EXPECT_GT(front.y, own.y) << "its tip over its own building";
+
+    const Rect back = bubbleOf(kBack);
+    EXPECT_GE(back.y, behind.y + behind.height * 0.9f) << "the back habitat's bubble stands over its top";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, BubbleOverTheFrontRowTest, testing::ValuesIn(kShapes), ShapeName);
 
 /// A picture whose pixels count their readings: a file's are decoded from it again at each.
 class CountedTexture final : public Texture {

@@ -165,23 +165,41 @@ void BaseBuilding::ShowTooltipCustom(const std::string& text, const std::string&
     }
     if (_billboardController) {
         _billboardController->Init(nullptr, text, {this, &BaseBuilding::OnTooltipClicked});
-        if (prefabPath == kBillboardPrefab) {
-            LowerTooltipToTop();
-        }
+        PlaceTooltip(prefabPath == kBillboardPrefab);
     }
 }
 
 // The bubble's height suits a habitat. Over a lower building, a farm, it would float among its neighbours, so there
-// it comes down to just over the building's own top.
-void BaseBuilding::LowerTooltipToTop() {
+// it comes down to just over the building's own top. Where another building stands right behind, a bubble over the
+// top would stand over that one's picture and read as its; there the bubble hangs from its own building's top, over
+// the building that it belongs to.
+void BaseBuilding::PlaceTooltip(bool lowerToTop) {
     const Ref<PictureCollider> box = GetComponent<PictureCollider>();
     if (!box) {
         return;
     }
+    const float top = box->center.y + box->size.y / 2;
+    const bool hangs = HasBuildingBehind();
+    _billboardController->SetHanging(hangs);
     const Ref<Transform> tooltip = _billboardController->GetTransform();
     Vector3 position = tooltip->LocalPosition();
-    position.y = std::min(position.y, box->center.y + box->size.y / 2 + kTooltipClearance);
+    if (hangs) {
+        // From the top of what the picture draws, which may stand under the top of the box.
+        const std::optional<Vector3> drawn = box->DrawnTop();
+        position.y = drawn ? std::min(drawn->y, top) : top;
+    } else if (lowerToTop) {
+        position.y = std::min(position.y, top + kTooltipClearance);
+    }
     tooltip->SetLocalPosition(position);
+}
+
+bool BaseBuilding::HasBuildingBehind() const {
+    // The bubbles come up as the buildings are made, before this one has started.
+    Ref<BuildingsCoreManager> manager = _buildingsManager;
+    if (const Ref<PlayerManager> hub = _playerManager; !manager && hub && hub->MapCoreManager) {
+        manager = hub->MapCoreManager->BuildingsManager;
+    }
+    return manager && manager->HasNodeBehind(NodeId());
 }
 
 void BaseBuilding::ShowForceTooltip() {

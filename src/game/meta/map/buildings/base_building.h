@@ -33,7 +33,7 @@ public:
     static constexpr const char* kLockedTooltip = "GUI_TooltipLockedHabitat_Core";
     static constexpr const char* kTooltipLabel = "<sprite={0}>";
     static constexpr const char* kTooltipAmountLabel = "<sprite={0}> +{1}";
-    /// How far the bubble's tip stays above the top of its building's tap box.
+    /// How far the bubble's tip stays above the top of its building's tap box, where no building stands right behind.
     static constexpr float kTooltipClearance = 0.1f;
 
     static void Describe(Velder::TypeBuilder<BaseBuilding>& type);
@@ -76,6 +76,10 @@ public:
     void PlayCollectionEffect(const std::string& text);
     void OnTooltipClicked() { OnClicked(); }
 
+    /// Whether another building stands right behind it on its island, so that what stood over it would stand over
+    /// that one.
+    bool HasBuildingBehind() const;
+
     /// At this share of its capacity it looks ready, and above it a tap collects.
     float CollectPercentage = 0.2f;
 
@@ -99,7 +103,8 @@ private:
     void OnDestroy() override;
     void OnTutorialStarted(const TutorialStartedEvent& event) { DestroyTooltip(0); }
     void OnTutorialFinished(const TutorialFinishedEvent& event);
-    void LowerTooltipToTop();
+    /// A bubble to collect comes down to just over its building's top.
+    void PlaceTooltip(bool lowerToTop);
 
     Velder::Ref<BuildingPlacementCoreTypeModel> _placementConfig;
     Velder::Callback<const Velder::Ref<BaseBuilding>&> _clickAction;

@@ -33,6 +33,7 @@
 #include "game/meta/tutorials/tutorial_manager.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace Velder;
 
@@ -165,6 +166,22 @@ std::vector<Ref<BaseBuilding>> BuildingsCoreManager::GetBuildingsSubset(const st
 Vector3 BuildingsCoreManager::GetBuildingDragonPosition(int nodeId) const {
     const auto placement = _buildingPlacementsConfig->GetBuildingPlacementByNodeId(nodeId);
     return placement ? placement->DragonPosition : Vector3{};
+}
+
+bool BuildingsCoreManager::HasNodeBehind(int nodeId) const {
+    // Rows stand 5 units apart and columns 3.8, farms between them.
+    constexpr float kAcross = 1;
+    constexpr float kBack = 6;
+    const auto placement = _buildingPlacementsConfig->GetBuildingPlacementByNodeId(nodeId);
+    if (!placement) {
+        return false;
+    }
+    return std::ranges::any_of(_buildingPlacementsConfig->GetPlacementsForIsland(placement->IslandId),
+                               [&](const Ref<BuildingPlacementCoreTypeModel>& other) {
+                                   const Vector3 apart = other->Position - placement->Position;
+                                   return other->NodeId != nodeId && std::abs(apart.x) < kAcross && apart.z > 0 &&
+                                          apart.z < kBack;
+                               });
 }
 
 Vector3 BuildingsCoreManager::ResolveBuildingPositionForDragon(int dragonId) const {

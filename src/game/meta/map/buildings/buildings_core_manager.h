@@ -77,6 +77,9 @@ public:
     Velder::Vector3 GetBuildingWorldPosition(int nodeId) const;
     Velder::Vector3 GetBuildingDragonPosition(int nodeId) const;
     Velder::Vector3 ResolveBuildingPositionForDragon(int dragonId) const;
+    /// Whether another node of the same island stands right behind this one, nearly in line with it and less than a
+    /// row and a half back: a bubble over this node's building would stand over that one's.
+    bool HasNodeBehind(int nodeId) const;
 
     /// Collects what is ready, or else selects.
     void OnBuildingClicked(const Velder::Ref<BaseBuilding>& building);

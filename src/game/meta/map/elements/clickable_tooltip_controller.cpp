@@ -4,6 +4,7 @@
 #include "engine/tween/tween_animation.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
+#include "engine/ui/rect_transform.h"
 #include "game/meta/widgets/zarn_button.h"
 
 using namespace Velder;
@@ -47,6 +48,20 @@ void ClickableTooltipController::UpdateText(const std::string& text) {
     }
     _badgeText->Entity()->SetActive(!text.empty());
     _badgeText->SetText(text);
+}
+
+void ClickableTooltipController::SetHanging(bool hanging) {
+    const Vector2 end{0.5f, hanging ? 1.0f : 0.0f};
+    if (const Ref<RectTransform> root = GetTransform().As<RectTransform>()) {
+        root->SetPivot(end);
+    }
+    if (!_backgroundImage) {
+        return;
+    }
+    const Ref<RectTransform> bubble = _backgroundImage->GetComponent<RectTransform>();
+    bubble->SetAnchorMin(end);
+    bubble->SetAnchorMax(end);
+    bubble->SetPivot(end);
 }
 
 void ClickableTooltipController::PlayCollectionEffect(const std::string& text) {

@@ -28,6 +28,9 @@ public:
     void UpdateText(const std::string& text);
     void OnTooltipClicked() { _callback(); }
     void PlayCollectionEffect(const std::string& text);
+    /// Hanging, the bubble's top stands at its place and it grows downwards from there, as the view makes it larger;
+    /// otherwise its tip does and it grows upwards.
+    void SetHanging(bool hanging);
 
 protected:
     void Awake() override;
