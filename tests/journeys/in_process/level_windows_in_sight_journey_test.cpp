@@ -30,8 +30,8 @@ GameDriver& OnLevel15(GameDriver& game) {
     return game;
 }
 
-/// On every shape the window leaves the dragon's charge in sight, and with `goals` the top bar's goal counts, and
-/// stands whole on the screen.
+/// On every shape the window leaves the dragon's charge in sight, its portrait, its count and the rim of the ring that
+/// its chips fill, and with `goals` the top bar's goal counts, and stands whole on the screen.
 void ExpectInSightBeside(GameDriver& game, const std::string& window, bool goals) {
     for (const auto [width, height] : kShapes) {
         Screen::SetResolution(width, height);
@@ -41,7 +41,15 @@ void ExpectInSightBeside(GameDriver& game, const std::string& window, bool goals
         ASSERT_EQ(standing.size(), goals ? 3U : 2U) << shape;
         const auto parts = Testing::WindowOnScreen(window);
         ASSERT_EQ(parts.size(), 3U) << window << " at " << shape;
+        const auto ring = Testing::Only("UIAssistant/Top/Bar/DragonBooster/Back");
+        ASSERT_TRUE(ring) << shape;
+        const auto charge = Testing::RingOnScreen::Of(ring);
+        const auto wood = Testing::FrameWoodOnScreen(Testing::Only(window + "/Frame"));
         for (const auto& [part, area] : parts) {
+            const Testing::RoundedArea drawn = part == window + "/Frame" ? wood : Testing::RoundedArea{area};
+            EXPECT_TRUE(charge.ClearOf(drawn))
+                << part << " at " << Testing::Describe(drawn.area) << " over the charge's ring "
+                << Testing::Describe(Testing::OnScreen(ring)) << " at " << shape;
             for (const auto& [seen, letters] : standing) {
                 EXPECT_TRUE(Testing::Apart(area, letters))
                     << part << " at " << Testing::Describe(area) << " over " << seen << " at "
@@ -59,8 +67,8 @@ void ExpectInSightBeside(GameDriver& game, const std::string& window, bool goals
 // Out of moves, the offer of more leaves in sight how the level stands: the dragon's charge beside the board with its
 // count, which tells whether a few more moves would fire it, and the top bar's counts of the goals still open. Across
 // it stands low enough that its ribbon stays under the top bar; between 4:3 and square, where the window is largest
-// against the width, it keeps room for the charge at its sides; upright, where it takes nearly the whole width, it
-// stands below the charge.
+// against the width, it keeps room for the charge at its sides, and at 4:3 its frame's corner, which had covered the
+// ring's rim, stands clear of it; upright, where it takes nearly the whole width, it stands below the charge.
 TEST_F(InProcessJourney, TheOfferOfMoreMovesLeavesTheDragonsChargeAndTheGoalsCountsInSightOnEveryShape) {
     seed = 3;
     GameDriver& game = OnLevel15(Start("narrative", PastTheTutorials(R"("level": 14,)")));

@@ -2,9 +2,11 @@
 
 #include "engine/core/maths/geometry.h"
 #include "engine/render/camera.h"
+#include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/canvas/canvas.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -14,6 +16,7 @@
 #include "launcher/driver/screen_reader.h"
 #include "support/screen_extent.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -110,6 +113,47 @@ inline std::vector<std::pair<std::string, Velder::Rect>> LevelStandingOnScreen(b
     }
     return areas;
 }
+
+/// An area as the screen draws it, its corners rounded by `rounding` pixels.
+struct RoundedArea {
+    Velder::Rect area;
+    float rounding = 0;
+};
+
+/// Where a window's frame draws its wood on the screen: its picture's outline stands a few of its pixels inside the
+/// rectangle, where its shadow lies, and its corners are rounded. The margins and the rounding are the picture's own,
+/// in its pixels, which its slicing scales as it scales the corners.
+inline RoundedArea FrameWoodOnScreen(const Velder::Ref<Velder::VelderEntity>& frame) {
+    constexpr float kLeft = 7, kRight = 7, kTop = 3, kBottom = 15, kRounding = 65;
+    const Velder::Ref<Velder::Image> image = frame->GetComponent<Velder::Image>();
+    const Velder::Vector4 border = image->OverrideSprite()->Border();
+    const Velder::Rect area = OnScreen(frame);
+    const float pixel = image->PreferredSize(0) / (border.x + border.z) * area.width /
+                        frame->GetComponent<Velder::RectTransform>()->Size().x;
+    return {Velder::Rect::MinMax(area.Min() + Velder::Vector2{kLeft, kBottom} * pixel,
+                                 area.Max() - Velder::Vector2{kRight, kTop} * pixel),
+            kRounding * pixel};
+}
+
+/// The ring beside the board that the dragon's charge fills, where its rim lies on the screen: its middle and the
+/// radius of its outline, which its picture draws at 59 of the 64 pixels from its middle to its side.
+struct RingOnScreen {
+    static RingOnScreen Of(const Velder::Ref<Velder::VelderEntity>& ring) {
+        const Velder::Rect area = OnScreen(ring);
+        return {area.Center(), std::min(area.width, area.height) / 2 * 59 / 64};
+    }
+    /// Whether a drawn area leaves the ring in sight: not a pixel of it reaches inside the ring's rim.
+    bool ClearOf(const RoundedArea& drawn) const {
+        const Velder::Vector2 inset{drawn.rounding, drawn.rounding};
+        const Velder::Vector2 low = drawn.area.Min() + inset;
+        const Velder::Vector2 high = Velder::Vector2::Max(low, drawn.area.Max() - inset);
+        const Velder::Vector2 nearest = Velder::Vector2::Min(Velder::Vector2::Max(middle, low), high);
+        return (nearest - middle).Magnitude() - drawn.rounding >= radius;
+    }
+
+    Velder::Vector2 middle;
+    float radius = 0;
+};
 
 /// What a window over the screen draws that can cover what is behind it, each with a name for a failure: its frame's
 /// own picture, without its parts, and its ribbon and its close button as they are drawn.
