@@ -10,6 +10,7 @@
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
+#include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -37,6 +38,7 @@
 #include "game/meta/notifications/notification_in_game_controller.h"
 #include "game/meta/semidurables/infinite_lives_popup.h"
 #include "game/meta/semidurables/semidurables_manager.h"
+#include "host/billing/billing.h"
 #include "support/engine_test.h"
 
 #include <map>
@@ -346,6 +348,44 @@ TEST_F(LivesPopupHubTest, APopupOpenedBeforeBillingIsUpShowsItsOfferWhenTheProdu
 
     hub->StoreManager->OnProductsUpdatedList.RemoveAllOf(listener);
     EXPECT_FALSE(hub->StoreManager->OnProductsUpdatedList.HasListeners()) << "once filled it stops listening";
+}
+
+// With billing up, a load of the products that fails (the platform's store cannot be reached) leaves no offer to
+// show: the offer hides, panel, title and info button and all, where an empty blue panel had stood, and what stands
+// beside or above it stands alone in the middle, the refill out of lives, the counter once the lives are back.
+// Another screen's load that brings the products shows the offer, and the counter goes back to its place above it.
+TEST_F(LivesPopupHubTest, AnOfferWhoseProductsFailToLoadHidesUntilALaterLoadBringsThem) {
+    hub = Hub(R"({"level": 4, "resources": {"c": 1000, "l": 0}, "lives": {"nextLifeTimestamp": )" +
+                  std::to_string(Tessaro::Utils::TimeUtils::Timestamp() + 300) + "}}",
+              "story");
+    RunFrames(30, 0.05f);
+    ASSERT_FALSE(hub->StoreManager->HavePurchasesLoaded()) << "nobody has asked yet";
+    Host::Billing::Disconnect();
+    const Ref<NotEnoughLivesPopup> popup = PopupCreationUtils::CreateNotEnoughLivesPopup();
+    popup->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesPopup", nullptr);
+    RunFrames(5, 0.05f);
+    ASSERT_FALSE(hub->StoreManager->HavePurchasesLoaded());
+    const Ref<Transform> root = popup->GetTransform();
+    for (const Ref<Image>& picture : root->Find("Frame/Content/Offer")->GetComponentsInChildren<Image>()) {
+        EXPECT_FALSE(picture->IsActiveAndEnabled()) << picture->Entity()->Name() << " of the offer shows";
+    }
+    const Vector3 middle = root->Find("Frame/Content")->Position();
+    ASSERT_TRUE(Shown(popup, "Frame/Content/Refill"));
+    EXPECT_FLOAT_EQ(root->Find("Frame/Content/Refill")->Position().x, middle.x) << "the refill across";
+
+    hub->LivesManager->BuyFullfill("BuyLives", "Test");
+    RunFrames(1, 0);
+    ASSERT_FALSE(Shown(popup, "Frame/Content/Refill"));
+    EXPECT_EQ(root->Find("Frame/Content/Counter")->Position(), middle) << "the counter";
+
+    Host::Billing::Connect();
+    hub->StoreManager->LoadProducts();
+    RunFrames(5, 0.05f);
+    ASSERT_TRUE(Shown(popup, "Frame/Content/Offer/Purchase"));
+    EXPECT_EQ(root->Find("Frame/Content/Offer/Purchase/Title")->GetComponent<Label>()->Text(),
+              "Unlimited lives for 1h");
+    EXPECT_EQ(root->Find("Frame/Content/Counter")->Position(),
+              root->Find("Frame/Content/HasLives/Counter")->Position());
 }
 
 TEST_F(LivesPopupHubTest, AtTheCapOfInfiniteLivesTheOfferIsGreyAndBuyingItOnlySaysSo) {

@@ -419,7 +419,7 @@ TEST_F(PopupFitTest, TheLivesTooltipHangsFromTheInfoButtonOverTheOfferAndTheBloc
                 const Rect offer = ScreenArea(root->Find("Frame/Content/Offer"), false);
                 const Rect bubble = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble"), true);
                 const Rect arrow = ScreenArea(root->Find("Frame/Content/Offer/Tooltip/Bubble/Arrow"), false);
-                const Rect info = ScreenArea(root->Find("Frame/Content/Offer/Info"), false);
+                const Rect info = ScreenArea(root->Find("Frame/Content/Offer/Purchase/Info"), false);
                 EXPECT_GE(bubble.x, frame.x) << shape;
                 EXPECT_LE(bubble.XMax(), frame.XMax()) << shape;
                 EXPECT_GE(bubble.y, offer.y) << shape;

@@ -48,7 +48,11 @@ const Title kTitles[] = {
     {"RequiredDragonPopup", kRibbon, "LID_DRAGON_REQUIRED_TITLE", {}, 24},
     {"Missions/IslandCompletePopup", kRibbon, "LID_ISLAND_COMPLETE_TITLE", {}, 24},
     {"Semidurables/InfiniteLivesPopup", kRibbon, "LID_MATCH3_UNLIMITED_LIVES", {}, 24},
-    {"NotEnoughPopups/NotEnoughLives", "Frame/Content/Offer/Title", "LID_UNLIMITED_LIVES_TITLE_POPUP", {"1h"}, 19},
+    {"NotEnoughPopups/NotEnoughLives",
+     "Frame/Content/Offer/Purchase/Title",
+     "LID_UNLIMITED_LIVES_TITLE_POPUP",
+     {"1h"},
+     19},
 };
 
 // In English and in Spanish, at every shape of screen, the longest titles of the popups read at their size or more,

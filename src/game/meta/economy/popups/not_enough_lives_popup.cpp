@@ -137,6 +137,12 @@ void NotEnoughLivesHasLivesGroup::ShowHasLivesGroupLayout() {
     MoveTo(_livesCounterContainer, _dummyLivesCounterContainer);
 }
 
+void NotEnoughLivesHasLivesGroup::StandCounterAlone() {
+    if (_livesCounterContainer) {
+        _livesCounterContainer->SetPosition(GetTransform()->Position());
+    }
+}
+
 VELDER_REGISTER(NotEnoughLivesOutOfLivesGroup);
 
 void NotEnoughLivesOutOfLivesGroup::Describe(TypeBuilder<NotEnoughLivesOutOfLivesGroup>& type) {
@@ -153,6 +159,14 @@ void NotEnoughLivesOutOfLivesGroup::ShowOutOfLivesLayout() {
     MoveTo(_refillLivesContainer, _dummyRefillLivesContainer);
     MoveTo(_infiniteLivesContainer, _dummyInfiniteLivesContainer);
     MoveTo(_livesCounterContainer, _dummyLivesCounterContainer);
+}
+
+void NotEnoughLivesOutOfLivesGroup::StandRefillAlone() {
+    if (_refillLivesContainer && _dummyRefillLivesContainer && _dummyLivesCounterContainer) {
+        Vector3 place = _dummyRefillLivesContainer->Position();
+        place.x = _dummyLivesCounterContainer->Position().x;
+        _refillLivesContainer->SetPosition(place);
+    }
 }
 
 VELDER_REGISTER(NotEnoughLivesTooltip);
@@ -284,14 +298,19 @@ void NotEnoughLivesPopup::FillPurchase() {
 
 void NotEnoughLivesPopup::OnProductsLoaded(Tessaro::Purchase::LoadProductsState) {
     SetActive(_containerLoading, false);
-    if (!_storeManager->HavePurchasesLoaded()) {
-        // The offer stays hidden, but the popup keeps listening: the load that failed may be followed by one that
-        // brings the products (once billing is up, or another screen asks), and the offer then shows.
-        return;
+    if (_storeManager->HavePurchasesLoaded()) {
+        _storeManager->OnProductsUpdatedList.Remove(this, &NotEnoughLivesPopup::OnProductsLoaded);
+        SetActive(_containerPurchase, true);
+        FillPurchase();
     }
-    _storeManager->OnProductsUpdatedList.Remove(this, &NotEnoughLivesPopup::OnProductsLoaded);
-    SetActive(_containerPurchase, true);
-    FillPurchase();
+    // Without its products the offer stays hidden, but the popup keeps listening: the load that failed may be
+    // followed by one that brings them (once billing is up, or another screen asks), and the offer then shows.
+    RefreshLives();
+}
+
+bool NotEnoughLivesPopup::OfferShows() const {
+    return (_containerPurchase && _containerPurchase->IsActiveSelf()) ||
+           (_containerLoading && _containerLoading->IsActiveSelf());
 }
 
 void NotEnoughLivesPopup::RefreshLives() {
@@ -307,8 +326,14 @@ void NotEnoughLivesPopup::RefreshLives() {
     }
     if (hasLives && _hasLivesGroup) {
         _hasLivesGroup->ShowHasLivesGroupLayout();
+        if (!OfferShows()) {
+            _hasLivesGroup->StandCounterAlone();
+        }
     } else if (!hasLives && _outOfLivesGroup) {
         _outOfLivesGroup->ShowOutOfLivesLayout();
+        if (!OfferShows()) {
+            _outOfLivesGroup->StandRefillAlone();
+        }
     }
     if (_counterGroup) {
         _counterGroup->Refresh();

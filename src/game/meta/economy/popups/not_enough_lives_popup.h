@@ -69,6 +69,8 @@ public:
     static void Describe(Velder::TypeBuilder<NotEnoughLivesHasLivesGroup>& type);
 
     void ShowHasLivesGroupLayout();
+    /// With no offer under it, the counter stands in the middle of the popup.
+    void StandCounterAlone();
 
 private:
     Velder::Ref<Velder::Transform> _infiniteLivesContainer;
@@ -84,6 +86,8 @@ public:
     static void Describe(Velder::TypeBuilder<NotEnoughLivesOutOfLivesGroup>& type);
 
     void ShowOutOfLivesLayout();
+    /// With no offer beside it, the refill stands in the middle across, at the height of its place in this layout.
+    void StandRefillAlone();
 
 private:
     Velder::Ref<Velder::Transform> _refillLivesContainer;
@@ -131,6 +135,8 @@ protected:
 
 private:
     void RefreshLives();
+    /// Whether the offer shows, or its placeholder while its products load.
+    bool OfferShows() const;
     void FillPurchase();
     void OnProductsLoaded(Tessaro::Purchase::LoadProductsState state);
     void OnPurchaseDone();
