@@ -227,16 +227,23 @@ namespace {
 /// The lives popup over the game's own lives, timed items and shop, as the map opens it.
 class LivesPopupHubTest : public DragonHubTests::DragonHubTest {
 protected:
-    /// `lives` left, the next one `nextLifeIn` seconds away.
-    Ref<NotEnoughLivesPopup> Open(int lives, int nextLifeIn = 0) {
+    /// A player with `lives` left, the next one `nextLifeIn` seconds away.
+    void Player(int lives, int nextLifeIn = 0) {
         const std::int64_t next = Tessaro::Utils::TimeUtils::Timestamp() + nextLifeIn;
         hub = Hub(R"({"level": 4, "resources": {"c": 1000, "l": )" + std::to_string(lives) +
                       R"(}, "lives": {"nextLifeTimestamp": )" + std::to_string(next) + "}}",
                   "story");
+    }
+    /// The popup over the player's lives, as the map's level start opens it, or with `subcategory` another opener.
+    Ref<NotEnoughLivesPopup> OpenPopup(const std::string& subcategory = "LivesPopup") {
         const Ref<NotEnoughLivesPopup> popup = PopupCreationUtils::CreateNotEnoughLivesPopup();
-        popup->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesPopup", nullptr);
+        popup->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", subcategory, nullptr);
         RunFrames(2, 0);
         return popup;
+    }
+    Ref<NotEnoughLivesPopup> Open(int lives, int nextLifeIn = 0) {
+        Player(lives, nextLifeIn);
+        return OpenPopup();
     }
     static bool Shown(const Ref<NotEnoughLivesPopup>& popup, std::string_view path) {
         return popup->GetTransform()->Find(path)->Entity()->IsActiveInHierarchy();
@@ -389,14 +396,12 @@ TEST_F(LivesPopupHubTest, AnOfferWhoseProductsFailToLoadHidesUntilALaterLoadBrin
 }
 
 TEST_F(LivesPopupHubTest, AtTheCapOfInfiniteLivesTheOfferIsGreyAndBuyingItOnlySaysSo) {
-    const Ref<NotEnoughLivesPopup> popup = Open(5);
+    Player(5);
     for (int hour = 0; hour < 24; ++hour) {
         hub->SemidurablesManager->ReceiveSemidurableItem(1, "Test", "");
     }
     ASSERT_TRUE(hub->LivesManager->IsSemidurableMaxCapAchieved());
-    stack->PopImmediate();
-    const Ref<NotEnoughLivesPopup> capped = PopupCreationUtils::CreateNotEnoughLivesPopup();
-    capped->Init(hub, stack, Services::Resolve<Tessaro::Locale::Localization>(), "BuyLives", "LivesHUD", nullptr);
+    const Ref<NotEnoughLivesPopup> capped = OpenPopup("LivesHUD");
     RunFrames(30, 0.05f);
     ASSERT_TRUE(Shown(capped, "Frame/Content/Offer/Purchase")) << "the platform's products are in";
     EXPECT_TRUE(Shown(capped, "Frame/Content/Offer/Purchase/Buy/PriceGrey"));
@@ -426,10 +431,6 @@ TEST_F(LivesPopupHubTest, TheOffersTooltipLeavesItsPriceAndTheRefillInSightInEac
         const Vector2 size = label->Layout().Size() * (area.width / label->GetComponent<RectTransform>()->Size().x);
         return Rect{area.Center().x - size.x / 2, area.Center().y - size.y / 2, size.x, size.y};
     };
-    // The first popup asks for the platform's products, which the next ones find.
-    Open(5);
-    RunFrames(30, 0.05f);
-    stack->PopImmediate();
     Testing::InEachLanguage([&](const std::string& language) {
         for (const int lives : {0, 5}) {
             const Ref<NotEnoughLivesPopup> popup = Open(lives, 300);
