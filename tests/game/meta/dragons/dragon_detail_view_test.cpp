@@ -6,6 +6,7 @@
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
@@ -108,6 +109,35 @@ TEST_F(DragonDetailViewTest, AnOwnedDragonShowsItsNameLevelProductionAndTheNextF
     EXPECT_EQ(Text(view, "Panel/Found/Feed/Amount"), "3");
     EXPECT_EQ(Text(view, "Panel/Production/Label"), "30 per hour");
     EXPECT_EQ(At(view, "Panel/Elements")->GetTransform()->ChildCount(), 2) << "the template's icon and Fire";
+}
+
+// The coins that a dragon brings an hour stand in the middle of its page, under the middle of its description, the
+// coin and its words as one: the words had kept to the left of a row as wide as a much longer line.
+TEST_F(DragonDetailViewTest, TheCoinsAnHourStandInTheMiddleOfThePageInEachLanguageAndShape) {
+    Player(50);
+    Testing::InEachLanguage([&](const std::string& language) {
+        const Ref<DragonDetailView> view = Open(1);
+        for (const auto& [width, height] : {std::pair{1280, 720}, std::pair{1024, 768}, std::pair{1080, 2340}}) {
+            const std::string shape = language + " at " + std::to_string(width) + "x" + std::to_string(height);
+            Screen::SetResolution(width, height);
+            RunFrames(5);
+            const Ref<Label> words = At(view, "Panel/Production/Label")->GetComponent<Label>();
+            const Ref<RectTransform> box = words->GetComponent<RectTransform>();
+            const Rect shown = RectTransformUtility::ScreenRect(*box);
+            const TextLayout layout = words->Layout();
+            const float scale = shown.width / box->GetRect().width;
+            const float wordsEnd = shown.x + (layout.Caret(layout.CharacterCount()).x - box->GetRect().x) * scale;
+            const float coinStart = RectTransformUtility::ScreenRect(
+                                        *At(view, "Panel/Production/Label/Icon")->GetComponent<RectTransform>())
+                                        .x;
+            const Rect description =
+                RectTransformUtility::ScreenRect(*At(view, "Panel/Description")->GetComponent<RectTransform>());
+            EXPECT_NEAR((coinStart + wordsEnd) / 2, description.Center().x, 2 * scale)
+                << shape << ": " << words->Text();
+        }
+        Screen::SetResolution(1280, 720);
+        stack->PopImmediate();
+    });
 }
 
 TEST_F(DragonDetailViewTest, FourFeedingsFillTheBarInStepsAndTheNextOneCostsTheNewLevelsPriceAtOnce) {
