@@ -9,6 +9,7 @@
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/text/layout/markup.h"
 #include "engine/text/layout/text_layout.h"
 #include "engine/ui/events/event_data.h"
 #include "engine/ui/graphics/label.h"
@@ -33,6 +34,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string_view>
 
 using namespace Velder;
 
@@ -163,6 +165,35 @@ Vector2 WithinTheScreen(const Rect& area) {
     return {along(area.x, area.XMax(), screen.x), along(area.y, area.YMax(), screen.y)};
 }
 
+/// How many of the laid out lines but the last end where a sentence or a clause of the text ends: after a point, a
+/// comma, a colon or a semicolon, an exclamation or a question mark.
+int LinesEndingAClause(const TextLayout& laidOut, std::string_view text, const TextStyle& style) {
+    const std::vector<StyledCharacter> characters = ParseMarkup(text, style.fontSize, style.richText);
+    const int count = std::min(laidOut.CharacterCount(), static_cast<int>(characters.size()));
+    int ends = 0;
+    for (int next = 1; next < count; ++next) {
+        if (laidOut.Caret(next).y == laidOut.Caret(next - 1).y) {
+            continue;
+        }
+        // The line before ends at its last letter, short of the spaces at which it was broken.
+        int last = next - 1;
+        while (last > 0 && (characters[last].codePoint == U' ' || characters[last].codePoint == U'\u00A0')) {
+            --last;
+        }
+        constexpr std::u32string_view kClauseEnds = U".,:;!?\u2026";
+        if (kClauseEnds.find(characters[last].codePoint) != std::u32string_view::npos) {
+            ++ends;
+        }
+    }
+    return ends;
+}
+
+/// How far an area stands in from the screen's left, bottom, right and top edges, in pixels.
+std::array<float, 4> RoomFromTheEdges(const Rect& area) {
+    const Vector2 screen = Screen::Size();
+    return {area.x, area.y, screen.x - area.XMax(), screen.y - area.YMax()};
+}
+
 /// The point turned counter-clockwise about the origin.
 Vector2 Turned(Vector2 point, float degrees) {
     const float radians = degrees * Maths::DegToRad;
@@ -190,6 +221,7 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     // The line's style may have changed with the screen or the language since it was last laid out; while it is placed
     // it keeps its style, wherever the speaker stands.
     _measuredShapes.clear();
+    _lengthOnOneLine.reset();
     Place();
     KeepClear();
     clicked = false;
@@ -217,6 +249,7 @@ void SpeechBubble::LateUpdate() {
             speaker->StandAt(Character::Spot::HisCorner);
         }
         _measuredShapes.clear();
+        _lengthOnOneLine.reset();
         Place();
         KeepClear();
     }
@@ -677,20 +710,77 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
                                                 const std::vector<Rect>& areas, const std::vector<Rect>& board) {
     const ShapeMeasure read = MeasuredShape(found.shape);
     const Vector2 pixelsPerView = RectTransformUtility::ScreenRect(*GetComponent<RectTransform>()).Size();
-    if (read.flaws == 0 || !label || pixelsPerView.x <= 0 || pixelsPerView.y <= 0) {
+    if (!label || pixelsPerView.x <= 0 || pixelsPerView.y <= 0) {
         return found;
     }
-    // "Combina junto a una / roca" in a narrow frame where a wider one beside it reads "Combina junto / a una roca":
-    // the place stays, and so does how near the spike stands to him.
+    // "Combina junto a una / roca" in a narrow frame where a wider one beside it reads "Combina junto / a una roca",
+    // and "right beside / a rock" on lines of their own where a wider frame beside it reads the line in one line
+    // fewer: the place stays, and so does how near the spike stands to him.
     TakeShape(found.shape);
     const Rect there = StandFrameAt(found.place);
     const float gap = him ? SpikeGap(found.place, *him) : 0;
+    // A wider shape at the same place reaches nearer the screen's edges: for fewer lines alone no nearer than the
+    // bubble's margin, unless the found frame stands nearer.
+    const float margin = BubbleMargin * pixelsPerView.x / GetComponent<RectTransform>()->Size().x;
+    const std::array<float, 4> roomThere = RoomFromTheEdges(there);
+    const auto pressedAgainstAnEdge = [&](const Rect& standing) {
+        const std::array<float, 4> room = RoomFromTheEdges(standing);
+        for (std::size_t edge = 0; edge < room.size(); ++edge) {
+            if (room[edge] < std::min(roomThere[edge], margin) - 0.5f) {
+                return true;
+            }
+        }
+        return false;
+    };
+    // Laying a line out costs more than standing a frame: a shape is laid out only where a frame as wide and as high
+    // as the fewest lines that the line may run to in it stands clear at the same place, as the shape's frame then
+    // holds that one.
+    const auto mayStandThere = [&](int shape) {
+        const float lowest =
+            static_cast<float>(LeastLines(shape)) * read.lineHeight + kLowerFrameTop + kLowerFrameBottom;
+        frame->SetSizeDelta({FrameWidth(shape), shape == 0 ? _frameSize.y : std::min(lowest, _frameSize.y)});
+        const Rect centred = StandFrameAt(found.place);
+        for (const float dy : {0.f, there.y - centred.y, there.YMax() - centred.YMax()}) {
+            for (const float dx : {0.f, there.x - centred.x, there.XMax() - centred.XMax()}) {
+                const Rect standing = StandFrameAt(found.place + Vector2{dx / pixelsPerView.x, dy / pixelsPerView.y});
+                const Vector2 outside = WithinTheScreen(standing);
+                if (outside.x == 0 && outside.y == 0 && AreaCovered({standing}, areas) < 0.5f) {
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     Fit better = found;
     int fewest = read.flaws;
-    for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames && fewest > 0; ++shape) {
-        const ShapeMeasure measure = MeasuredShape(shape);
-        if (shape == found.shape || measure.flaws >= fewest || !measure.holdsTheLine ||
-            measure.lines > std::max(kMostLines, read.lines) || measure.lines > read.lines + 1) {
+    int fewestLines = read.lines;
+    std::optional<int> clauseEnds;
+    // A lower frame, wider than the authored one, has been found for a line that needs its width: the number of lines
+    // is weighed where the authored frame or a narrower one stands, which keeps the placing as quick as it was.
+    const bool weighLines = found.shape == 0 || found.shape > kLowerFrames;
+    float widest = LineWidth(found.shape);
+    for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames; ++shape) {
+        // A line runs to fewer lines only where they may run wider: a line without flaws is laid out in no narrower
+        // shape.
+        if (shape == found.shape ||
+            (fewest == 0 && (!weighLines || LineWidth(shape) <= widest || LeastLines(shape) >= fewestLines)) ||
+            !mayStandThere(shape)) {
+            continue;
+        }
+        const ShapeMeasure measure = MeasuredShape(shape, fewest == 0);
+        const bool fewerFlaws = measure.flaws < fewest && measure.lines <= std::max(kMostLines, read.lines) &&
+                                measure.lines <= read.lines + 1;
+        // Fewer lines read better only where they part the line where it parted: "Nothing breaks these iron blocks:
+        // not / a match" reads worse than its three lines, each a clause.
+        const auto clausesOfTheBest = [&] {
+            if (!clauseEnds) {
+                clauseEnds = ClauseEnds(better.shape);
+            }
+            return *clauseEnds;
+        };
+        const bool fewerLines = weighLines && measure.flaws <= fewest && measure.lines < fewestLines &&
+                                ClauseEnds(shape) >= clausesOfTheBest();
+        if (!measure.holdsTheLine || !(fewerFlaws || fewerLines)) {
             continue;
         }
         TakeShape(shape);
@@ -701,8 +791,9 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
         for (const float dy : up) {
             for (const float dx : across) {
                 const Vector2 place = found.place + Vector2{dx / pixelsPerView.x, dy / pixelsPerView.y};
-                const Vector2 outside = WithinTheScreen(StandFrameAt(place));
-                if (outside.x != 0 || outside.y != 0) {
+                const Rect standing = StandFrameAt(place);
+                const Vector2 outside = WithinTheScreen(standing);
+                if (outside.x != 0 || outside.y != 0 || (!fewerFlaws && pressedAgainstAnEdge(standing))) {
                     continue;
                 }
                 const std::vector<Rect> parts = StandFrame(place, him);
@@ -714,6 +805,9 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
                 }
                 better = Fit{shape, place, covered, ofTheBoard};
                 fewest = measure.flaws;
+                fewestLines = measure.lines;
+                clauseEnds = ClauseEnds(shape);
+                widest = LineWidth(shape);
                 break;
             }
             if (better.shape == shape) {
@@ -768,6 +862,20 @@ float SpeechBubble::SideMargin(int shape) const {
     return shape > kLowerFrames ? std::min(kNarrowerFrameSide, _textMargins.first.x) : _textMargins.first.x;
 }
 
+float SpeechBubble::FrameWidth(int shape) const {
+    if (shape == 0) {
+        return _frameSize.x;
+    }
+    return shape <= kLowerFrames
+               ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
+               : _frameSize.x * (kWidestTallerFrame - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
+}
+
+float SpeechBubble::LineWidth(int shape) const {
+    return shape == 0 ? _frameSize.x - _textMargins.first.x + _textMargins.second.x
+                      : FrameWidth(shape) - 2 * SideMargin(shape);
+}
+
 int SpeechBubble::TakeShape(int shape) {
     if (!frame) {
         return 0;
@@ -790,42 +898,58 @@ int SpeechBubble::TakeShape(int shape) {
     return measure.lines;
 }
 
-SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape) {
+SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape, bool withClauseEnds) {
     // A line is laid out in each shape for each height of the speaker and each way of standing the frame: it is laid
     // out once in each.
     if (label->Text() != _measuredText) {
         _measuredShapes.clear();
+        _lengthOnOneLine.reset();
         _measuredText = label->Text();
     }
     const auto index = static_cast<std::size_t>(shape);
-    if (index < _measuredShapes.size() && _measuredShapes[index]) {
+    if (index < _measuredShapes.size() && _measuredShapes[index] &&
+        (!withClauseEnds || _measuredShapes[index]->clauseEnds)) {
         return *_measuredShapes[index];
     }
     ShapeMeasure measure;
+    const TextLayout laidOut = LaidOutIn(LineWidth(shape));
+    if (withClauseEnds) {
+        measure.clauseEnds = LinesEndingAClause(laidOut, label->Text(), label->Style());
+    }
     if (shape == 0) {
-        const TextLayout laidOut = LaidOutIn(_frameSize.x - _textMargins.first.x + _textMargins.second.x);
-        measure = {_frameSize, laidOut.LineCount(), laidOut.Flaws(),
-                   laidOut.Size().y <= _frameSize.y - _textMargins.first.y + _textMargins.second.y + 0.5f};
+        measure.size = _frameSize;
+        measure.lines = laidOut.LineCount();
+        measure.flaws = laidOut.Flaws();
+        measure.holdsTheLine = laidOut.Size().y <= _frameSize.y - _textMargins.first.y + _textMargins.second.y + 0.5f;
     } else {
         // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
         // narrower one as high as its lines take it.
         const bool lower = shape <= kLowerFrames;
-        const float width =
-            lower ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
-                  : _frameSize.x * (kWidestTallerFrame - kNarrowerFrameStep * static_cast<float>(shape - kLowerFrames));
-        const float across = width - 2 * SideMargin(shape);
-        const TextLayout laidOut = LaidOutIn(across);
         const float needed = std::ceil(laidOut.Size().y) + kLowerFrameTop + kLowerFrameBottom;
-        measure = {{width, lower ? std::min(_frameSize.y, needed) : needed},
-                   laidOut.LineCount(),
-                   laidOut.Flaws(),
-                   !lower || needed <= _frameSize.y};
+        measure.size = {FrameWidth(shape), lower ? std::min(_frameSize.y, needed) : needed};
+        measure.lines = laidOut.LineCount();
+        measure.flaws = laidOut.Flaws();
+        measure.holdsTheLine = !lower || needed <= _frameSize.y;
     }
+    measure.lineHeight = laidOut.Size().y / static_cast<float>(std::max(measure.lines, 1));
     if (index >= _measuredShapes.size()) {
         _measuredShapes.resize(index + 1);
     }
     _measuredShapes[index] = measure;
     return measure;
+}
+
+int SpeechBubble::ClauseEnds(int shape) {
+    return *MeasuredShape(shape, true).clauseEnds;
+}
+
+int SpeechBubble::LeastLines(int shape) {
+    if (!_lengthOnOneLine) {
+        _lengthOnOneLine = LaidOutIn(TextLayout::kUnlimited).Size().x;
+    }
+    // Each line but the last holds no more than the width, and the space at which it is broken.
+    const float width = LineWidth(shape) + label->Style().fontSize;
+    return std::max(1, static_cast<int>(std::ceil(*_lengthOnOneLine / width - 0.001f)));
 }
 
 TextLayout SpeechBubble::LaidOutIn(float width) const {

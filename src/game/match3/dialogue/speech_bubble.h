@@ -113,11 +113,11 @@ private:
     std::pair<Velder::Vector2, float>
     PlaceClearOfTheBoard(int shape, Velder::Vector2 from, const std::optional<Velder::Rect>& him,
                          const std::function<std::pair<Velder::Vector2, float>()>& search);
-    /// Where the frame in the shape `found` stands clear and its line reads with flaws, the shape, of those that read
-    /// in few enough lines and in at most one line more, whose line reads with the fewest flaws standing at the same
-    /// place, as near the speaker standing at `him` and as clear of `areas`, and over the board covering no more of
-    /// `board`: its middle, or its side or end, where the found frame has it. The found frame where no shape reads
-    /// better there.
+    /// Where the frame in the shape `found` stands clear, the shape whose line reads best standing at the same place,
+    /// as near the speaker standing at `him` and as clear of `areas`, and over the board covering no more of `board`:
+    /// its middle, or its side or end, where the found frame has it. A line reads better with fewer flaws, in few
+    /// enough lines and at most one line more, and with as few in fewer lines that end with as many clauses. The found
+    /// frame where no shape reads better there.
     Fit BetterReadShape(const Fit& found, const std::optional<Velder::Rect>& him,
                         const std::vector<Velder::Rect>& areas, const std::vector<Velder::Rect>& board = {});
     /// Where the frame was found to stand clear of the whole board while the line is placed, and for what.
@@ -164,18 +164,31 @@ private:
     int TakeShape(int shape);
     /// The room beside the lines in a shape of the frame, on each side.
     float SideMargin(int shape) const;
+    /// How wide a shape of the frame is, and how wide its lines may run, in the canvas's units.
+    float FrameWidth(int shape) const;
+    float LineWidth(int shape) const;
     /// The size of the frame in a shape and how many lines the line runs to in it.
     struct ShapeMeasure {
         Velder::Vector2 size;
         int lines = 0;
         /// How badly its lines read: a small word left at a line's end, a last word alone.
         int flaws = 0;
+        /// How many of its lines but the last end where a sentence or a clause of it ends; unknown until asked.
+        std::optional<int> clauseEnds;
+        /// How high each of its lines stands, in the canvas's units.
+        float lineHeight = 0;
         /// Whether the frame holds all its lines: the authored one has its own height, and a lower frame is never
         /// higher than it.
         bool holdsTheLine = true;
     };
-    /// Lays the line out in that shape, once for each line placed.
-    ShapeMeasure MeasuredShape(int shape);
+    /// Lays the line out in that shape, once for each line placed, and counts its lines that end with a clause where
+    /// asked to.
+    ShapeMeasure MeasuredShape(int shape, bool withClauseEnds = false);
+    /// How many of the line's lines but the last end with a clause in that shape: counted only for the shapes whose
+    /// lines are weighed against another's, laid out again where they were measured without.
+    int ClauseEnds(int shape);
+    /// The fewest lines that the line may run to in that shape, from its length on one line, without laying it out.
+    int LeastLines(int shape);
     /// Adds to `points` small squares along the line from the spike to the speaker's middle, on the screen, outside the
     /// frame and short of the speaker: what the spike points across.
     static void AddSightLine(Velder::Vector2 from, const Velder::Rect& him, const Velder::Rect& bubble,
@@ -222,6 +235,8 @@ private:
     /// The shapes that the line has been laid out in, by shape, and the line laid out.
     std::vector<std::optional<ShapeMeasure>> _measuredShapes;
     std::string _measuredText;
+    /// How long the line laid out stands on one line, in the canvas's units; unknown until asked.
+    std::optional<float> _lengthOnOneLine;
     std::vector<ClearOfTheBoard> _clearOfTheBoard;
     /// What the frame was last kept clear of.
     std::vector<Velder::Rect> _keptClearOf;

@@ -5,6 +5,7 @@
 #include "engine/core/asset.h"
 #include "engine/core/preferences.h"
 #include "engine/core/random.h"
+#include "engine/core/text/strings.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
 #include "engine/render/texture/sprite_atlas.h"
@@ -47,8 +48,10 @@
 #include <fmt/core.h>
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -126,11 +129,48 @@ protected:
         return Spawn(text);
     }
 
+    /// A line laid out in the bubble's style at its full letters, in a text box that wide.
+    static TextLayout LaidOutInTheBubble(const std::string& line, float width) {
+        TextStyle style = ActionSay::bubble->label->Style();
+        style.fit = false;
+        style.overflow = TextOverflow::Overflow;
+        return TextLayout(line, style, {0, 0, width, 0});
+    }
+
     /// Where a widget stands on the screen.
     static Rect OnScreen(const Ref<VelderEntity>& widget) {
         return RectTransformUtility::ScreenRect(*RectTransform::Of(widget));
     }
 };
+
+/// How many of a laid out text's lines but the last end with a sentence or a clause of it.
+int LinesEndingAClause(const TextLayout& laidOut, const std::string& text) {
+    std::vector<char32_t> characters;
+    for (std::size_t at = 0; at < text.size();) {
+        characters.push_back(Strings::NextCodePoint(text, at));
+    }
+    int ends = 0;
+    for (int next = 1; next < laidOut.CharacterCount(); ++next) {
+        if (laidOut.Caret(next).y != laidOut.Caret(next - 1).y) {
+            int last = next - 1;
+            while (last > 0 && characters[last] == U' ') {
+                --last;
+            }
+            ends += std::u32string_view(U".,:;!?").find(characters[last]) != std::u32string_view::npos ? 1 : 0;
+        }
+    }
+    return ends;
+}
+
+/// Whether two frames stand at the same place: across and up, each shares its middle, or a side or an end.
+bool StandAtTheSamePlace(const Rect& one, const Rect& other) {
+    const auto sharedAlong = [](float low, float high, float otherLow, float otherHigh) {
+        return std::abs(low - otherLow) < 1 || std::abs(high - otherHigh) < 1 ||
+               std::abs((low + high) - (otherLow + otherHigh)) < 2;
+    };
+    return sharedAlong(one.x, one.XMax(), other.x, other.XMax()) &&
+           sharedAlong(one.y, one.YMax(), other.y, other.YMax());
+}
 
 /// A step that records what the dialogue tells it and runs until it is released.
 class RecordingAction final : public ActionInfo {
@@ -808,10 +848,7 @@ TEST_F(MentorTest, TheBubbleTakesTheShapeInWhichItsLineReadsBetterOnlyWhereThatS
     const auto frame = [] { return RectTransformUtility::ScreenRect(*ActionSay::bubble->frame); };
     const Rect authored = frame();
     const Ref<Label> label = ActionSay::bubble->label;
-    TextStyle style = label->Style();
-    style.fit = false;
-    style.overflow = TextOverflow::Overflow;
-    const TextLayout inTheAuthoredFrame(crates, style, {0, 0, label->GetRectTransform()->Size().x, 0});
+    const TextLayout inTheAuthoredFrame = LaidOutInTheBubble(crates, label->GetRectTransform()->Size().x);
     ASSERT_GT(inTheAuthoredFrame.Flaws(), 0) << "the line reads with flaws in the authored frame";
 
     ActionSay::bubble->OnClick();
@@ -819,16 +856,11 @@ TEST_F(MentorTest, TheBubbleTakesTheShapeInWhichItsLineReadsBetterOnlyWhereThatS
     RunSeconds(1);
     EXPECT_EQ(label->Layout().Flaws(), 0);
     EXPECT_LE(label->Layout().LineCount(), inTheAuthoredFrame.LineCount());
-    const Rect better = frame();
     // At the same place: its middle, or a side or end, where the authored frame has it.
-    const auto sharedAlong = [](float low, float high, float otherLow, float otherHigh) {
-        return std::abs(low - otherLow) < 1 || std::abs(high - otherHigh) < 1 ||
-               std::abs((low + high) - (otherLow + otherHigh)) < 2;
-    };
-    EXPECT_TRUE(sharedAlong(better.x, better.XMax(), authored.x, authored.XMax()))
-        << better.x << " to " << better.XMax() << " against " << authored.x << " to " << authored.XMax();
-    EXPECT_TRUE(sharedAlong(better.y, better.YMax(), authored.y, authored.YMax()))
-        << better.y << " to " << better.YMax() << " against " << authored.y << " to " << authored.YMax();
+    const Rect better = frame();
+    EXPECT_TRUE(StandAtTheSamePlace(better, authored))
+        << better.x << ", " << better.y << " " << better.width << "x" << better.height << " against " << authored.x
+        << ", " << authored.y << " " << authored.width << "x" << authored.height;
 
     ActionSay::bubble->OnClick();
     ASSERT_TRUE(RunUntil([&] { return ActionSay::bubble->Entity()->IsActiveSelf() && !ActionSay::bubble->clicked; }));
@@ -848,6 +880,42 @@ TEST_F(MentorTest, TheBubbleTakesTheShapeInWhichItsLineReadsBetterOnlyWhereThatS
     EXPECT_TRUE(room.Holds(kept)) << "it keeps to its own room: " << kept.x << ", " << kept.y << " " << kept.width
                                   << "x" << kept.height;
     EXPECT_LE(label->Layout().Flaws(), inTheAuthoredFrame.Flaws());
+    ActionSay::bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+}
+
+// A line without flaws that runs to five lines in the authored frame, "right beside" alone on one of them, takes a
+// wider shape at the same place in which it reads in fewer lines. It takes no shape whose fewer lines part it where no
+// clause ends, where the authored frame parted it at a clause's end: "Nothing breaks these iron blocks: not / a match"
+// reads worse than its lines in the authored frame.
+TEST_F(MentorTest, TheBubbleTakesAShapeInWhichItsLineReadsInFewerLinesPartedAtItsClauses) {
+    Screen::SetResolution(1280, 720);
+    const std::vector<std::string> lines = {
+        "Rocks! They fall like pieces, but they never match. Match pieces right beside a rock to break it.",
+        "Nothing breaks these iron blocks: not a match, not a blast. Play around them!"};
+    std::string script = R"xml(<s><ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionSay corner="0" text="Well done!"/>)xml";
+    for (const std::string& line : lines) {
+        script += R"xml(<ActionSay corner="0" text=")xml" + line + R"xml("/>)xml";
+    }
+    StartLevel(script + "</s>");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->label->Text() == "Well done!"; }));
+    RunSeconds(1);
+    const auto frame = [] { return RectTransformUtility::ScreenRect(*ActionSay::bubble->frame); };
+    const Rect authored = frame();
+    const Ref<Label> label = ActionSay::bubble->label;
+    const float authoredWidth = label->GetRectTransform()->Size().x;
+    for (const std::string& line : lines) {
+        const TextLayout inTheAuthoredFrame = LaidOutInTheBubble(line, authoredWidth);
+        ASSERT_EQ(inTheAuthoredFrame.Flaws(), 0) << line;
+        ActionSay::bubble->OnClick();
+        ASSERT_TRUE(RunUntil([&] { return label->Text() == line; }));
+        RunSeconds(1);
+        EXPECT_LT(label->Layout().LineCount(), inTheAuthoredFrame.LineCount()) << line;
+        EXPECT_EQ(label->Layout().Flaws(), 0) << line;
+        EXPECT_GE(LinesEndingAClause(label->Layout(), line), LinesEndingAClause(inTheAuthoredFrame, line)) << line;
+        EXPECT_TRUE(StandAtTheSamePlace(frame(), authored)) << line;
+    }
     ActionSay::bubble->OnClick();
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
