@@ -50,18 +50,31 @@ void BlackStripesController::HideBlackStripes() {
 }
 
 float BlackStripesController::DrawnMaskValue(const RenderTexture& source) const {
-    const auto width = static_cast<float>(source.Width());
-    const auto height = static_cast<float>(source.Height());
-    if (width <= 0 || height <= 0) {
-        return maskValue;
+    return DrawnFor(maskValue, {static_cast<float>(source.Width()), static_cast<float>(source.Height())});
+}
+
+float BlackStripesController::FullDepth(Vector2 screen) const {
+    return DrawnFor(maxMaskValue, screen) / 2;
+}
+
+float BlackStripesController::SecondsUntilFull() const {
+    if (!showStripes || maxMaskValue <= 0) {
+        return 0;
     }
-    const float shape = width / height;
+    return std::max(0.f, duration - currentTime);
+}
+
+float BlackStripesController::DrawnFor(float value, Vector2 screen) {
+    if (screen.x <= 0 || screen.y <= 0) {
+        return value;
+    }
+    const float shape = screen.x / screen.y;
     if (shape >= kComposedShape - kComposedShapeTolerance) {
-        return maskValue;
+        return value;
     }
     // Squarer across they are as deep against the width as on the composed shape, and upright they take the share
     // of the height that they take on a tall phone, the two meeting at square.
-    return maskValue * (shape >= 1 ? shape / kComposedShape : std::min(shape, kTallPhoneShape));
+    return value * (shape >= 1 ? shape / kComposedShape : std::min(shape, kTallPhoneShape));
 }
 
 void BlackStripesController::Update() {

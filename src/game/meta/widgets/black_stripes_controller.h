@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/core/maths/vector.h"
 #include "engine/core/reflection/type.h"
 #include "game/meta/navigation/screen_transition_image_effect.h"
 
@@ -29,7 +30,13 @@ public:
     /// than bands as deep as its share of the height over the sky of a picture that shows what the composed one shows.
     /// The two meet at square.
     float DrawnMaskValue(const Velder::RenderTexture& source) const override;
+    /// How deep each stripe stands once grown, as a share of the height of a screen of that size.
+    float FullDepth(Velder::Vector2 screen) const;
+    /// How long the stripes take from now to stand grown; 0 where they stand so, or are not growing.
+    float SecondsUntilFull() const;
 
 private:
+    /// What the mask value `value` draws on a screen of that size.
+    static float DrawnFor(float value, Velder::Vector2 screen);
     void Update() override;
 };

@@ -107,6 +107,32 @@ TEST_F(SharedWidgetsTest, StripesAskedForAgainGoOnFromWhereTheyAre) {
     EXPECT_LT(stripes->maskValue, 0.05f) << "going, they come back from nothing";
 }
 
+// While they grow the stripes tell how long they take to stand grown, also when asked for again halfway, and how deep
+// they will stand then on a screen of some size, as deep as they are drawn there once grown.
+TEST_F(SharedWidgetsTest, GrowingStripesTellWhenAndHowDeepTheyWillStandGrown) {
+    const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
+    // How much deeper each stripe will stand, once grown, than it is drawn now, on each of a few screens.
+    const auto expectDeeperOnceGrownBy = [&](float least, float most, const std::string& when) {
+        for (const auto& [width, height] : {std::pair{3840, 1080}, {1024, 768}, {720, 1280}, {1536, 2048}}) {
+            const float deeper = stripes->FullDepth({static_cast<float>(width), static_cast<float>(height)}) -
+                                 stripes->DrawnMaskValue(RenderTexture(width, height)) / 2;
+            EXPECT_GE(deeper, least) << when << " at " << width << "x" << height;
+            EXPECT_LE(deeper, most) << when << " at " << width << "x" << height;
+        }
+    };
+    EXPECT_FLOAT_EQ(stripes->SecondsUntilFull(), 0) << "not coming";
+    stripes->ShowBlackStripes();
+    EXPECT_FLOAT_EQ(stripes->SecondsUntilFull(), 0.5f);
+    RunSeconds(0.2f);
+    EXPECT_NEAR(stripes->SecondsUntilFull(), 0.3f, 0.02f);
+    stripes->ShowBlackStripes();
+    EXPECT_NEAR(stripes->SecondsUntilFull(), 0.3f, 0.02f) << "asked for again";
+    expectDeeperOnceGrownBy(0.01f, 0.15f, "growing");
+    RunSeconds(0.4f);
+    EXPECT_FLOAT_EQ(stripes->SecondsUntilFull(), 0) << "grown";
+    expectDeeperOnceGrownBy(-1e-6f, 1e-6f, "grown");
+}
+
 TEST_F(SharedWidgetsTest, OnlyTheVeryFirstHideFadesWithoutAShow) {
     const auto stripes = Spawn("BlackStripesController: {}")->GetComponent<BlackStripesController>();
     stripes->HideBlackStripes();

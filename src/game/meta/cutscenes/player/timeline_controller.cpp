@@ -33,6 +33,7 @@
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/humans/human_characters_model.h"
 #include "game/meta/map/islands/island_controller.h"
+#include "game/meta/map/islands/island_outline.h"
 #include "game/meta/map/map_manager.h"
 #include "game/meta/missions/model/missions_type_model.h"
 #include "game/meta/model/player_model.h"
@@ -42,6 +43,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <vector>
 
 using namespace Velder;
@@ -55,6 +58,8 @@ namespace {
 constexpr float kBackToTheMapSeconds = 0.8f;
 /// How much room a cutscene's view leaves beside its island, for the island's reach from the view's middle.
 constexpr float kSubjectSideRoom = 0.1f;
+/// How much two orthographic sizes may differ, in world units, and still count as one.
+constexpr float kNearer = 1e-3f;
 
 bool IsAskedToClose() {
     const Ref<GUIInstaller> gui = Services::Resolve<GUIInstaller>({}, nullptr);
@@ -84,6 +89,45 @@ std::vector<Ref<VelderEntity>> IslandRootsOf(const Ref<IslandController>& builde
         }
     }
     return roots;
+}
+
+/// The orthographic size at which the camera, flying from where it stands to `target`, shows the island, its rock as
+/// drawn and the boxes of what stands on it (`IslandOutline`), between the letterbox's stripes all the way from
+/// `fullAt` of its way on, where they stand grown, each `depth` of the screen's height deep.
+float SizeBetweenTheStripes(const Camera& camera, const Ref<VelderEntity>& island, Vector3 target, float depth,
+                            float fullAt) {
+    const Vector2 screen = Screen::Size();
+    const float room = 1 - 2 * depth;
+    if (screen.y <= 0 || room <= 0) {
+        return 0;
+    }
+    const IslandOutline outline = IslandOutline::Of(island, camera);
+    float high = std::numeric_limits<float>::lowest();
+    float low = std::numeric_limits<float>::max();
+    for (const Vector2 point : outline.rock) {
+        high = std::max(high, point.y);
+        low = std::min(low, point.y);
+    }
+    for (const Rect& part : outline.parts) {
+        high = std::max(high, part.YMax());
+        low = std::min(low, part.y);
+    }
+    if (high < low) {
+        return 0;
+    }
+    // How far above and below the view's axis the island reaches as the camera stands now, in world units, and as
+    // it stands at the two ends of that stretch of its way, which bound it between them.
+    const float unitsPerPixel = 2 * camera.orthographicSize / screen.y;
+    const float top = (high - screen.y / 2) * unitsPerPixel;
+    const float bottom = (low - screen.y / 2) * unitsPerPixel;
+    const Ref<Transform> view = camera.GetTransform();
+    const Vector3 from = view->Position();
+    float size = 0;
+    for (const Vector3 at : {Vector3::Lerp(from, target, fullAt), target}) {
+        const float rise = Vector3::Dot(at - from, view->Up());
+        size = std::max({size, (top - rise) / room, (rise - bottom) / room});
+    }
+    return size;
 }
 
 void StartPuzzleLevel() {
@@ -201,13 +245,35 @@ void TimelineController::Play(const std::string& name) {
     }
 
     // The zoom counts from the map's view as the player sees it, before the cutscene frames the map its own way.
+    const float seen = CurrentCamera()->Camera()->orthographicSize;
     CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
     const Subject subject = SubjectOf(*_playableDirector);
     Cameras()->SetSquareUpright(true, subject.reach);
     Cameras()->CentreUprightOn(subject.middle, subject.ownReach);
+    const Vector3 target = CameraPositionFor(_setupTimeline->OpeningView());
+    if (_setupTimeline->BlackStripes) {
+        StandBackForTheStripes(subject.island, target, seen);
+    }
     const Callback<> arrived{this, &TimelineController::OnEndCameraTransition};
-    Cameras()->CreateTransitionToWorldObject(CameraPositionFor(_setupTimeline->OpeningView()),
-                                             _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
+    Cameras()->CreateTransitionToWorldObject(target, _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
+}
+
+void TimelineController::StandBackForTheStripes(const Ref<VelderEntity>& island, Vector3 target, float seen) const {
+    const Ref<BaseCameraController> controller = CurrentCamera();
+    const Ref<Camera> camera = controller ? controller->Camera() : nullptr;
+    const Ref<BlackStripesController> stripes = _blackStripesController;
+    // Where the map's view stands farther back than the cutscene's, as from 16:9 to 21:9, the zoom counts from there
+    // and comes no nearer than the cutscene's own view by as much.
+    if (!island || !camera || !stripes || seen > Cameras()->InitialSize() * (1 + kNearer)) {
+        return;
+    }
+    // How far along its way the flight is once the stripes stand grown; a frame sooner, as the stripes may grow a frame
+    // ahead of the flight.
+    const float seconds = _setupTimeline->CameraTransitionTime;
+    const float grown = std::max(0.f, stripes->SecondsUntilFull() - Time::DeltaTime());
+    const float fullAt = seconds > 0 ? Cameras()->linearCurve.Evaluate(std::min(1.f, grown / seconds)) : 1;
+    const float needs = SizeBetweenTheStripes(*camera, island, target, stripes->FullDepth(Screen::Size()), fullAt);
+    camera->orthographicSize = std::clamp(needs, camera->orthographicSize, std::max(camera->orthographicSize, seen));
 }
 
 TimelineController::Subject TimelineController::SubjectOf(const PlayableDirector& director) {
@@ -234,13 +300,22 @@ TimelineController::Subject TimelineController::SubjectOf(const PlayableDirector
         }
     }
     // The island that the opening view looks at: the one under it, or else the nearest.
-    const std::vector<Bounds> islands = builder->DrawnIslands();
-    const auto across = [&](const Bounds& island) {
-        const Vector3 offset = island.ClosestPoint({opening.x, island.center.y, opening.z}) - opening;
-        return Vector2{offset.x, offset.z}.SqrMagnitude();
-    };
-    const auto island = std::ranges::min_element(islands, {}, across);
-    if (island == islands.end()) {
+    std::optional<Bounds> island;
+    Ref<VelderEntity> root;
+    float nearest = std::numeric_limits<float>::max();
+    for (const Ref<VelderEntity>& candidate : IslandRootsOf(builder)) {
+        if (!candidate) {
+            continue;
+        }
+        const Bounds drawn = CameraManager::DrawnBounds(candidate);
+        const Vector3 offset = drawn.ClosestPoint({opening.x, drawn.center.y, opening.z}) - opening;
+        if (const float across = Vector2{offset.x, offset.z}.SqrMagnitude(); across < nearest) {
+            nearest = across;
+            island = drawn;
+            root = candidate;
+        }
+    }
+    if (!island) {
         return {};
     }
     const Vector3 right = camera->GetTransform()->Right();
@@ -252,7 +327,7 @@ TimelineController::Subject TimelineController::SubjectOf(const PlayableDirector
         }
         ownReach = std::max(ownReach, std::abs(Vector3::Dot(corner - island->center, right)));
     }
-    return {reach * (1 + kSubjectSideRoom), island->center, ownReach * (1 + kSubjectSideRoom)};
+    return {reach * (1 + kSubjectSideRoom), island->center, ownReach * (1 + kSubjectSideRoom), root};
 }
 
 void TimelineController::DisableNonActingCharacters(const std::vector<std::string>& names) {
@@ -395,7 +470,6 @@ void TimelineController::RestoreMap() {
     // out Frostpeak. The shape that the cutscene was composed for, and phones held upright, keep its last view, but
     // for a phone's view that stood farther back than the map's own to show a wide island whole, as Frostpeak around
     // the snow shrine: kept at the map's nearer size, it would cut the island at a side, the windmill's sail with it.
-    constexpr float kNearer = 1e-3f;
     const bool wouldComeNearer = Cameras()->StandsBack() < stoodBack - kNearer;
     const Ref<IslandController> builder = Islands();
     const std::vector<Bounds> islands = builder ? builder->DrawnIslands() : std::vector<Bounds>{};

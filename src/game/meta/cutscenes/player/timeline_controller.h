@@ -81,8 +81,17 @@ private:
         /// The island's middle, and how far it reaches along the view's width from there, with the same room.
         Velder::Vector3 middle;
         float ownReach = 0;
+        /// The island's root.
+        Velder::Ref<Velder::VelderEntity> island;
     };
     static Subject SubjectOf(const Velder::PlayableDirector& director);
+    /// Where the zoom at a cutscene's start would show its island taller than the room between the letterbox's
+    /// stripes, or under one of them, on the flight to `target` once they stand grown, the camera stands back at once
+    /// as far as keeps it clear, though never farther than the map's view as the player saw it, `seen` large: on the
+    /// widest screens, where the map's view stands no farther back than the cutscene's, the whole zoom had shown the
+    /// lighthouse's top and the rock's foot under the stripes for half a second.
+    void StandBackForTheStripes(const Velder::Ref<Velder::VelderEntity>& island, Velder::Vector3 target,
+                                float seen) const;
     void DisableNonActingCharacters(const std::vector<std::string>& names);
     void RestoreDisabledCharacters();
     void ActiveCutscenesCamera();
