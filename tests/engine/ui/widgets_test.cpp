@@ -1,4 +1,5 @@
 #include "engine/input/clipboard.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/recycling/recycling_list.h"
@@ -169,6 +170,36 @@ TEST_F(Widgets, ATextFieldSelectsCopiesCutsAndPastesWithTheUsualKeys) {
     chord(KeyCode::LeftShift, KeyCode::End);
     Press(KeyCode::Backspace);
     EXPECT_EQ(field->Text(), "rn");
+}
+
+// A text longer than the field slides sideways under the field's mask so that the caret stays in it, at the end as
+// the player types and at the start after Home, and stands in its place again once the text fits.
+TEST_F(Widgets, ATextFieldKeepsItsCaretInSightInATextLongerThanTheField) {
+    Show("\n  Note: { base: Widgets/TextField, InputField: { characterLimit: 0 }, RectMask: {}, children: { Text: { "
+         "Label: { fit: false } } } }");
+    const Ref<InputField> field = At<InputField>("Note");
+    const Rect box = OnScreen("Note/Text");
+    const auto caretInSight = [&] {
+        const Rect caret = OnScreen("Note/Text/Caret");
+        return caret.Center().x >= box.x - 0.5f && caret.Center().x <= box.XMax() + 0.5f;
+    };
+    Tap(Middle);
+    input.Type("Hola, no recibo las monedas que compré esta mañana");
+    Settle();
+    ASSERT_GT(At<Label>("Note/Text")->Layout().Size().x, 2 * box.width) << "a text much longer than the field";
+    EXPECT_TRUE(caretInSight()) << "at the end";
+    EXPECT_NEAR(OnScreen("Note/Text/Caret").Center().x, box.XMax(), 1) << "the end stands at the field's edge";
+
+    Press(KeyCode::Home);
+    Settle();
+    EXPECT_TRUE(caretInSight()) << "at the start";
+    ExpectOnScreen("Note/Text", box);
+
+    Press(KeyCode::End);
+    field->SetText("Hola");
+    RunFrames(1);
+    ExpectOnScreen("Note/Text", box);
+    EXPECT_TRUE(caretInSight());
 }
 
 TEST_F(Widgets, AScrollViewGlidesSpringsBackAndCancelsTheClick) {

@@ -230,6 +230,7 @@ void InputField::ShowText() {
     if (placeholder) {
         placeholder->SetActive(_text.empty());
     }
+    KeepCaretInSight();
 }
 
 void InputField::ShowCaret() {
@@ -237,6 +238,7 @@ void InputField::ShowCaret() {
     if (!caret || !textComponent) {
         return;
     }
+    KeepCaretInSight();
     const bool lit = Maths::Repeat(Time::UnscaledNow() - _blinkStart, BlinkSeconds) < BlinkSeconds / 2;
     caret->Entity()->SetActive(IsFocused() && lit);
     if (IsFocused()) {
@@ -258,6 +260,25 @@ void InputField::ShowSelection() {
         selection->SetSizeWithCurrentAnchors(0, last.Center().x - first.Center().x);
         selection->SetSizeWithCurrentAnchors(1, first.height);
         selection->SetLocalPosition({(first.Center().x + last.Center().x) / 2, first.Center().y, 0});
+    }
+}
+
+void InputField::KeepCaretInSight() {
+    if (!textComponent) {
+        return;
+    }
+    const Ref<RectTransform> label = textComponent->GetRectTransform();
+    const Rect box = label->GetRect();
+    const TextLayout layout = textComponent->Layout();
+    const int characters = layout.CharacterCount();
+    const float caretAt = layout.Caret(std::clamp(_caretIndex, 0, characters)).x;
+    // Within the box as seen, the caret; and no further than the text's ends reach beyond it.
+    const float shown = std::clamp(_slid, caretAt - box.XMax(), caretAt - box.x);
+    const float slid = std::clamp(shown, std::min(0.f, layout.Caret(0).x - box.x),
+                                  std::max(0.f, layout.Caret(characters).x - box.XMax()));
+    if (slid != _slid) {
+        label->SetAnchoredPosition(label->AnchoredPosition() - Vector2{slid - _slid, 0});
+        _slid = slid;
     }
 }
 

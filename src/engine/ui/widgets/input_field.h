@@ -10,7 +10,8 @@ class Label;
 
 /// One line of text that the player edits while it is selected. Return, Escape or a press elsewhere ends the edit.
 /// It takes the keys of a desktop text field: the arrows, Home and End move the caret, with Shift they select, and
-/// Control with A, C, X or V selects everything, copies, cuts or pastes.
+/// Control with A, C, X or V selects everything, copies, cuts or pastes. A text longer than its label's box slides
+/// sideways so that the caret stays in it; a `RectMask` on the field cuts off what lies beyond.
 class InputField : public Selectable, public IUpdateSelectedHandler {
 public:
     static void Describe(TypeBuilder<InputField>& type);
@@ -58,8 +59,13 @@ private:
     void ShowText();
     void ShowCaret();
     void ShowSelection();
+    /// Slides the label so that the caret stands within the label's box, as little as that takes, and the text ends no
+    /// further in than the box's edge.
+    void KeepCaretInSight();
 
     std::string _text;
+    /// How far the label stands to the left of its place, to keep the caret in sight.
+    float _slid = 0;
     /// In characters.
     int _caretIndex = 0;
     /// Where the selection began, in characters; at the caret when nothing is selected.
