@@ -319,11 +319,17 @@ TEST_F(BuildingMenusTest, PlacementArrowsFollowTheirBuildingsWhenTheCameraPans) 
 // habitat, the shape of the screen and how close the map stands: a tap just under the tip reaches that habitat, and
 // the arrow covers none of it. It had stood inside the picture, on the electric habitat's yellow bolt where the map
 // flies close upright; then at the top of the picture's box, whose empty margin reaches over the habitat behind, so
-// that over a volcano the arrow stood on the volcano behind and a tap under it reached that one.
-TEST_F(BuildingMenusTest, APlacementArrowPointsAtTheTopOfWhatItsHabitatsPictureShowsAtEveryShapeAndZoom) {
-    // One habitat of each element, on the three islands, each with another built behind it or beside it.
+// that over a volcano the arrow stood on the volcano behind and a tap under it reached that one. A habitat of the front
+// row, with another right behind it, has its arrow point up at it from the ground in front: over its top the arrow
+// stood over the habitat behind and seemed to point at that one.
+TEST_F(BuildingMenusTest, APlacementArrowPointsAtWhatItsHabitatsPictureShowsAndOverNoneBehindAtEveryShapeAndZoom) {
+    // Each habitat of the back and front rows of the three islands, and the one right behind it, if any.
+    const std::vector<std::pair<int, int>> nodes = {{1, 0}, {2, 0}, {7, 0}, {8, 0},  {12, 0},  {13, 0},
+                                                    {3, 1}, {4, 2}, {9, 7}, {10, 8}, {14, 12}, {15, 13}};
     OpenMap(Player(Record(1, 10, 0, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(7, 30, 0, Now()) + "," +
-                   Record(8, 40, 0, Now()) + "," + Record(12, 50, 0, Now()) + "," + Record(13, 60, 0, Now())));
+                   Record(8, 40, 0, Now()) + "," + Record(12, 50, 0, Now()) + "," + Record(13, 60, 0, Now()) + "," +
+                   Record(3, 10, 0, Now()) + "," + Record(4, 20, 0, Now()) + "," + Record(9, 30, 0, Now()) + "," +
+                   Record(10, 40, 0, Now()) + "," + Record(14, 50, 0, Now()) + "," + Record(15, 60, 0, Now())));
     const Ref<PanZoomRotateCameraController> controller =
         Map()->CameraManager->CurrentCamera().As<PanZoomRotateCameraController>();
     ASSERT_TRUE(controller);
@@ -342,7 +348,7 @@ TEST_F(BuildingMenusTest, APlacementArrowPointsAtTheTopOfWhatItsHabitatsPictureS
         RunFrames(2);
         for (const float zoom : {1.f, controller->MinZoom()}) {
             controller->DoZoom(zoom / controller->AccumZoom(), Screen::Size() / 2, false);
-            for (const int node : {1, 2, 7, 8, 12, 13}) {
+            for (const auto& [node, behind] : nodes) {
                 // Over the habitat, wherever the map stands.
                 PanZoomRotationCameraControllerTileMapExtension::CenterCameraOnPosition(
                     controller, Building(node)->GetTransform()->Position());
@@ -359,18 +365,28 @@ TEST_F(BuildingMenusTest, APlacementArrowPointsAtTheTopOfWhatItsHabitatsPictureS
                 const std::string at =
                     Format("node {0} at {1}x{2}, zoom {3}: the arrow {4} to {5}, {6} to {7}", node, width, height, zoom,
                            pointer.x, pointer.XMax(), pointer.y, pointer.YMax());
-                // The arrow's picture, square, draws its tip 9 of its 128 pixels above its foot.
-                const float tip = pointer.y + pointer.height * 9 / 128;
-                EXPECT_EQ(reached({pointer.Center().x, tip - 2}), node) << "a tap under the tip, " << at;
-                // Nothing of the habitat's drawing stands under the arrow, nor far under its tip.
+                // The arrow's picture, square, draws its tip 9 of its 128 pixels from its foot: at its bottom where it
+                // points down, at its top where it points up.
+                const bool up = behind != 0;
+                const float tip = up ? pointer.YMax() - pointer.height * 9 / 128 : pointer.y + pointer.height * 9 / 128;
+                EXPECT_EQ(reached({pointer.Center().x, up ? tip + 2 : tip - 2}), node)
+                    << "a tap beyond the tip, " << at;
+                // Nothing of the habitat's drawing stands under the arrow, nor far under its tip, and nothing of the
+                // one behind it.
+                const float bodyFrom = up ? pointer.y + 1 : tip + 1;
+                const float bodyTo = up ? tip - 1 : pointer.YMax() - 1;
                 int covered = 0;
+                int coveredBehind = 0;
                 for (int across = 0; across <= 4; ++across) {
-                    for (int up = 0; up <= 4; ++up) {
-                        covered += reached({pointer.x + pointer.width * static_cast<float>(across) / 4,
-                                            tip + 1 + (pointer.YMax() - tip - 2) * static_cast<float>(up) / 4}) == node;
+                    for (int along = 0; along <= 4; ++along) {
+                        const int under = reached({pointer.x + pointer.width * static_cast<float>(across) / 4,
+                                                   bodyFrom + (bodyTo - bodyFrom) * static_cast<float>(along) / 4});
+                        covered += under == node;
+                        coveredBehind += behind != 0 && under == behind;
                     }
                 }
                 EXPECT_EQ(covered, 0) << "the arrow covers the habitat, " << at;
+                EXPECT_EQ(coveredBehind, 0) << "the arrow covers the habitat behind, " << at;
                 Map()->BuildingsManager->ResetPlacementMode();
                 RunFrames(1);
             }

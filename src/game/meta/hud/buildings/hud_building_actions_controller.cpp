@@ -157,6 +157,11 @@ void HUDBuildingActionsController::ShowPlacementMode(const std::vector<Ref<BaseB
     for (const Ref<BaseBuilding>& building : buildings) {
         const Ref<VelderEntity> arrow = Instantiate(_focusArrowPrefab, _canvasRect.As<Transform>());
         arrow->GetTransform()->SetLocalScale(Vector3::One);
+        // Over a building with another right behind it, an arrow over its top would stand over that one and seem to
+        // point at it; there it points up at the building's foot from the ground in front.
+        if (building->HasBuildingBehind()) {
+            arrow->GetTransform()->SetLocalRotation(Quaternion::Euler(0, 0, 180));
+        }
         arrow->GetTransform()->SetLocalPosition(ArrowPosition(building));
         _selectionArrows->Set(building, arrow);
     }
@@ -286,11 +291,12 @@ Vector3 HUDBuildingActionsController::ArrowPosition(const Ref<BaseBuilding>& bui
         return {};
     }
     // The arrow stands on the top of what the building's picture shows, where a tap reaches that building: the
-    // picture's empty margin above may stand over the building behind.
+    // picture's empty margin above may stand over the building behind. One that points up stands at its foot.
     Vector3 anchor = building->GetTransform()->Position();
     if (const Ref<PictureCollider> picture = building->GetComponent<PictureCollider>()) {
-        if (const std::optional<Vector3> top = picture->DrawnTop()) {
-            anchor = building->GetTransform()->TransformPoint(*top);
+        if (const std::optional<Vector3> end =
+                building->HasBuildingBehind() ? picture->DrawnFoot() : picture->DrawnTop()) {
+            anchor = building->GetTransform()->TransformPoint(*end);
         }
     }
     const Vector3 viewport = camera->WorldToViewportPoint(anchor + _arrowOffset);

@@ -295,6 +295,14 @@ std::optional<Collider::Contact> PictureCollider::Intersect(const Ray& ray) cons
 }
 
 std::optional<Vector3> PictureCollider::DrawnTop() const {
+    return DrawnEnd(true);
+}
+
+std::optional<Vector3> PictureCollider::DrawnFoot() const {
+    return DrawnEnd(false);
+}
+
+std::optional<Vector3> PictureCollider::DrawnEnd(bool top) const {
     const Ref<SpriteRenderer> renderer = GetComponent<SpriteRenderer>();
     if (!renderer || !renderer->GetSprite()) {
         return std::nullopt;
@@ -302,9 +310,9 @@ std::optional<Vector3> PictureCollider::DrawnTop() const {
     const Ref<Sprite>& sprite = renderer->GetSprite();
     const Coverage& coverage = TheCoverages().Read(sprite);
     const Rect area = sprite->LocalRect();
-    // From the row drawn highest down: a picture flipped upside down is drawn from its first row.
+    // From the row drawn highest down, or lowest up: a picture flipped upside down is drawn from its first row.
     for (int step = 0; step < coverage.height; ++step) {
-        const int row = renderer->FlipY() ? step : coverage.height - 1 - step;
+        const int row = renderer->FlipY() == top ? step : coverage.height - 1 - step;
         // The runs of solid cells along the row, the one whose middle is nearest the picture's middle kept.
         std::optional<float> best;
         for (int x = 0; x < coverage.width;) {
@@ -323,7 +331,8 @@ std::optional<Vector3> PictureCollider::DrawnTop() const {
         }
         if (best) {
             const float across = renderer->FlipX() ? 1 - *best : *best;
-            const float up = static_cast<float>(coverage.height - step) / static_cast<float>(coverage.height);
+            const float up =
+                static_cast<float>(top ? coverage.height - step : step) / static_cast<float>(coverage.height);
             return Vector3{area.x + across * area.width, area.y + up * area.height, 0};
         }
     }

@@ -23,6 +23,8 @@ public:
     /// at the middle of the run of them nearest the picture's middle. A picture's empty margin above its drawing
     /// does not count, so that a tap just under this point reaches the building. None without a picture.
     std::optional<Velder::Vector3> DrawnTop() const;
+    /// The foot of what the picture shows, found the same way from its lowest solidly drawn cells.
+    std::optional<Velder::Vector3> DrawnFoot() const;
 
 private:
     /// Has the picture read ahead of the first ray.
@@ -30,4 +32,5 @@ private:
     std::optional<Contact> Intersect(const Velder::Ray& ray) const override;
     /// Whether the sprite is drawn solidly at the point of the entity's plane.
     bool IsDrawnAt(Velder::Vector2 local) const;
+    std::optional<Velder::Vector3> DrawnEnd(bool top) const;
 };
