@@ -165,16 +165,23 @@ std::string ShapeName(const testing::TestParamInfo<Shape>& info) {
     return fmt::format("At{}x{}", info.param.width, info.param.height);
 }
 
-class BackFarmTest : public BuildingTapsTest, public testing::WithParamInterface<Shape> {};
+/// The map drawn on a screen of the shape given.
+class ShapedMapTest : public BuildingTapsTest, public testing::WithParamInterface<Shape> {
+protected:
+    void SetUp() override {
+        BuildingTapsTest::SetUp();
+        OffscreenContext::Ensure();
+        Screen::SetResolution(GetParam().width, GetParam().height);
+    }
+};
+
+class BackFarmTest : public ShapedMapTest {};
 
 // The farm at the back of the first island, behind the fire and water habitats of the back row, shows its fence and
 // most of its crops over them at every shape of screen, 60 to 68 % of its picture: it had stood so near behind them
 // that they hid most of its crops and 45 to 51 % of its picture, and a player offered that place to build saw little
 // of where the farm would stand.
 TEST_P(BackFarmTest, ShowsMostOfItsPictureOverTheHabitatsInFrontOfIt) {
-    const auto [width, height] = GetParam();
-    OffscreenContext::Ensure();
-    Screen::SetResolution(width, height);
     constexpr int kFarm = 5;
     OpenMap(Player(Record(1, 10, 0, Now()) + "," + Record(2, 20, 0, Now()) + "," + Record(kFarm, 1, 0, Now())));
     RunFrames(5);
@@ -205,16 +212,13 @@ TEST_P(BackFarmTest, ShowsMostOfItsPictureOverTheHabitatsInFrontOfIt) {
 
 INSTANTIATE_TEST_SUITE_P(Shapes, BackFarmTest, testing::ValuesIn(kShapes), ShapeName);
 
-class BubbleOverTheFrontRowTest : public BuildingTapsTest, public testing::WithParamInterface<Shape> {};
+class BubbleOverTheFrontRowTest : public ShapedMapTest {};
 
 // A bubble over a habitat of the front row hangs over its own building's picture, its top at that picture's top,
 // rather than stand on it and over the habitat right behind, where it read as that one's second bubble: of the
 // bubble's area, no more than two fifths reach over the box that the habitat behind stands in, where all of it did.
 // A habitat of the back row, with no building behind it, keeps its bubble just over its top.
 TEST_P(BubbleOverTheFrontRowTest, HangsOverItsOwnBuildingRatherThanOverTheOneBehind) {
-    const auto [width, height] = GetParam();
-    OffscreenContext::Ensure();
-    Screen::SetResolution(width, height);
     constexpr int kBack = 1;
     constexpr int kFront = 3;
     OpenMap(Player(Record(kBack, 10, 1, 0) + "," + Record(kFront, 10, 2, 0)));
