@@ -25,7 +25,6 @@ class WriteRefused : public IOException {
 public:
     WriteRefused(const std::string& message, int error) : IOException(message), _error(error) {}
 
-    int Error() const { return _error; }
     /// Whether the disk, or the user's share of it, has no room for the write.
     bool IsForWantOfSpace() const;
 
