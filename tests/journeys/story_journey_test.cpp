@@ -522,3 +522,11 @@ TEST_F(StoryJourney, ATapOnTheLevelButtonAsTheMentorsHintAtTheMissionsComesInLea
         EXPECT_NE(printed.find("The camp is clear!"), std::string::npos) << seconds << "\n" << printed;
     }
 }
+
+// The lesson after the first mission's cutscene reads in its bubble with no line ending on a small word: "The camp is
+// clear! Tap the / dragon button under the / arrow to finish the mission." had ended two on "the".
+TEST_F(StoryJourney, TheLessonAfterTheFirstMissionEndsNoLineOnASmallWord) {
+    const std::string printed = Play(kWatchFirstMission + "run 3\ntexts Mentor/Bubble/Text\n", Options());
+    ASSERT_NE(printed.find("The camp is clear!"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(" flaws "), std::string::npos) << printed;
+}
