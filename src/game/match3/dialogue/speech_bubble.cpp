@@ -51,6 +51,7 @@ void SpeechBubble::Describe(TypeBuilder<SpeechBubble>& type) {
     type.Field("spike", &SpeechBubble::spike);
     type.Field("frame", &SpeechBubble::frame);
     type.Field("label", &SpeechBubble::label);
+    type.Field("hint", &SpeechBubble::hint);
     type.Field("clickHandler", &SpeechBubble::clickHandler);
 }
 
@@ -214,6 +215,12 @@ void SpeechBubble::Say(const std::string& text, const Ref<Character>& character,
     }
     _speaker = character;
     _right = corner == ActionCharacter::Corner::Right;
+    // "Tap it twice!" or "Swap the piece that my hand shows" over "Tap to continue" asked for two things: the move
+    // that the hand shows goes on by itself.
+    _hinted = !ShowsAMoveToPlay();
+    if (hint) {
+        hint->Entity()->SetActive(_hinted);
+    }
     // Each line is placed with him first where his corner stands him.
     if (character) {
         character->StandAt(Character::Spot::HisCorner);
@@ -737,7 +744,7 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
     // holds that one.
     const auto mayStandThere = [&](int shape) {
         const float lowest =
-            static_cast<float>(LeastLines(shape)) * read.lineHeight + kLowerFrameTop + kLowerFrameBottom;
+            static_cast<float>(LeastLines(shape)) * read.lineHeight + kLowerFrameTop + FootMargin(shape);
         frame->SetSizeDelta({FrameWidth(shape), shape == 0 ? _frameSize.y : std::min(lowest, _frameSize.y)});
         const Rect centred = StandFrameAt(found.place);
         for (const float dy : {0.f, there.y - centred.y, there.YMax() - centred.YMax()}) {
@@ -862,6 +869,28 @@ float SpeechBubble::SideMargin(int shape) const {
     return shape > kLowerFrames ? std::min(kNarrowerFrameSide, _textMargins.first.x) : _textMargins.first.x;
 }
 
+float SpeechBubble::FootMargin(int shape) const {
+    if (shape == 0) {
+        return _hinted ? _textMargins.first.y : -_textMargins.second.y;
+    }
+    return _hinted ? kLowerFrameBottom : kLowerFrameTop;
+}
+
+bool SpeechBubble::ShowsAMoveToPlay() {
+    if (!Slot::interactive || Slot::interactive->empty()) {
+        return false;
+    }
+    for (const Ref<DialogueHelper>& hand : ILiveContent::GetAll<DialogueHelper>()) {
+        const std::vector<int2>& path = *hand->slots;
+        if (!path.empty() && std::ranges::all_of(path, [](int2 coord) {
+                return std::ranges::find(*Slot::interactive, coord) != Slot::interactive->end();
+            })) {
+            return true;
+        }
+    }
+    return false;
+}
+
 float SpeechBubble::FrameWidth(int shape) const {
     if (shape == 0) {
         return _frameSize.x;
@@ -886,14 +915,14 @@ int SpeechBubble::TakeShape(int shape) {
         if (!text) {
             return 0;
         }
-        text->SetOffsetMin(_textMargins.first);
+        text->SetOffsetMin({_textMargins.first.x, FootMargin(0)});
         text->SetOffsetMax(_textMargins.second);
         return MeasuredShape(0).lines;
     }
     const ShapeMeasure measure = MeasuredShape(shape);
     const float side = SideMargin(shape);
     frame->SetSizeDelta(measure.size);
-    text->SetOffsetMin({side, kLowerFrameBottom});
+    text->SetOffsetMin({side, FootMargin(shape)});
     text->SetOffsetMax({-side, -kLowerFrameTop});
     return measure.lines;
 }
@@ -920,12 +949,12 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape, bool withClaus
         measure.size = _frameSize;
         measure.lines = laidOut.LineCount();
         measure.flaws = laidOut.Flaws();
-        measure.holdsTheLine = laidOut.Size().y <= _frameSize.y - _textMargins.first.y + _textMargins.second.y + 0.5f;
+        measure.holdsTheLine = laidOut.Size().y <= _frameSize.y - FootMargin(0) + _textMargins.second.y + 0.5f;
     } else {
         // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
         // narrower one as high as its lines take it.
         const bool lower = shape <= kLowerFrames;
-        const float needed = std::ceil(laidOut.Size().y) + kLowerFrameTop + kLowerFrameBottom;
+        const float needed = std::ceil(laidOut.Size().y) + kLowerFrameTop + FootMargin(shape);
         measure.size = {FrameWidth(shape), lower ? std::min(_frameSize.y, needed) : needed};
         measure.lines = laidOut.LineCount();
         measure.flaws = laidOut.Flaws();

@@ -63,6 +63,9 @@ public:
     /// mirrored for one in the right, so that a speaker never talks from across the board.
     Velder::Ref<Velder::RectTransform> frame;
     Velder::Ref<Velder::Label> label;
+    /// "Tap to continue" below the line; hidden where the line shows a move to play on the board, whose press on the
+    /// cells that it opens goes on as a tap does, so that the bubble does not ask for two things at once.
+    Velder::Ref<Velder::RectTransform> hint;
     Velder::Ref<Velder::Button> clickHandler;
     bool clicked = false;
 
@@ -164,6 +167,10 @@ private:
     int TakeShape(int shape);
     /// The room beside the lines in a shape of the frame, on each side.
     float SideMargin(int shape) const;
+    /// The room below the lines in a shape of the frame: with the hint there, or as much as above them without it.
+    float FootMargin(int shape) const;
+    /// Whether the lesson shows the player a move on the board: the hand on cells that the player may play.
+    static bool ShowsAMoveToPlay();
     /// How wide a shape of the frame is, and how wide its lines may run, in the canvas's units.
     float FrameWidth(int shape) const;
     float LineWidth(int shape) const;
@@ -222,6 +229,8 @@ private:
     /// When the line last stood whole, on the unscaled clock; none while it is coming up.
     std::optional<float> _wholeSince;
     bool _right = false;
+    /// Whether the line stands with its hint below it.
+    bool _hinted = true;
     /// The spike points down out of the frame's bottom.
     bool _spikeDown = false;
     /// The width of the screen, in the canvas's units, that the frame was placed for by the last line; 0 before one.

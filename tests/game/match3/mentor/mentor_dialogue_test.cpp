@@ -920,6 +920,43 @@ TEST_F(MentorTest, TheBubbleTakesAShapeInWhichItsLineReadsInFewerLinesPartedAtIt
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
 
+// A line that shows a move to play, the hand on cells that the lesson opens to the player, stands without "Tap to
+// continue", its lines taking the hint's room: the move goes on by itself, and the hint under "tap it twice!" asked
+// for a tap elsewhere as well. With the hand on a cell that is not open to play, the line keeps its hint.
+TEST_F(MentorTest, ALineThatShowsAMoveToPlayStandsWithoutTheHintToTap) {
+    Screen::SetResolution(1280, 720);
+    const std::string line = "See my hand? That is your rocket: tap it twice!";
+    StartLevel(R"xml(<s>
+        <ActionCharacter prefab="Orin" corner="0" pose="Happy"/>
+        <ActionLimitInteraction slots="(2, 4)"/>
+        <ActionHelper slots="(2, 3)" autohide="0"/>
+        <ActionSay corner="0" text=")xml" +
+               line + R"xml("/>
+        <ActionHelper slots="(2, 4)" autohide="0"/>
+        <ActionSay corner="0" text=")xml" +
+               line + R"xml("/>
+      </s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
+    RunSeconds(1);
+    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    ASSERT_TRUE(bubble->hint);
+    const Ref<RectTransform> text = bubble->label->GetRectTransform();
+    const auto frame = [&] { return RectTransformUtility::ScreenRect(*bubble->frame); };
+    EXPECT_TRUE(bubble->hint->Entity()->IsActiveSelf()) << "the hand on a cell that is not open";
+    EXPECT_GT(text->OffsetMin().y, -text->OffsetMax().y) << "room for the hint below the lines";
+    const Rect hinted = frame();
+
+    bubble->OnClick();
+    ASSERT_TRUE(RunUntil([&] { return bubble->Entity()->IsActiveSelf() && !bubble->clicked; }));
+    RunSeconds(1);
+    EXPECT_FALSE(bubble->hint->Entity()->IsActiveSelf()) << "the hand on the open cell";
+    EXPECT_FLOAT_EQ(text->OffsetMin().y, -text->OffsetMax().y) << "as much room below the lines as above them";
+    EXPECT_LE(frame().height, hinted.height + 0.5f);
+    EXPECT_EQ(bubble->label->Layout().FontSize(), bubble->label->Style().fontSize) << "the line is shrunk to fit";
+    bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+}
+
 TEST_F(MentorTest, TheHandWalksItsPathInEachMode) {
     struct Case {
         DialogueHelper::LoopingMode mode;
