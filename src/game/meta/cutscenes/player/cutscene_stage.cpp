@@ -61,7 +61,7 @@ Ref<ScreenTransitionImageEffect> Fader() {
 Vector3 CameraPositionFor(Vector3 point) {
     const Ref<CameraManager> cameras = Cameras();
     return PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
-        CurrentCamera(), cameras ? cameras->CutsceneAim(point) : point);
+        CurrentCamera(), cameras ? cameras->AimCutsceneAt(point) : point);
 }
 
 void SaveCamera() {

@@ -25,7 +25,8 @@ Velder::Ref<CameraManager> Cameras();
 Velder::Ref<BaseCameraController> CurrentCamera();
 Velder::Ref<ScreenTransitionImageEffect> Fader();
 
-/// Where the current camera must stand to look at the point.
+/// Where the current camera must stand to look at the point, at which the camera manager then aims the cutscene's
+/// view.
 Velder::Vector3 CameraPositionFor(Velder::Vector3 point);
 /// Stores the camera's placement in the player's state.
 void SaveCamera();

@@ -757,7 +757,7 @@ bool CameraManager::CentresUpright(float aspect) const {
     return _uprightReach > 0 && aspect > 0 && aspect <= kPhonesUntil;
 }
 
-Vector3 CameraManager::CutsceneAim(Vector3 point) const {
+Vector3 CameraManager::AimCutsceneAt(Vector3 point) {
     const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     if (!_squareUpright || !cameraObject) {
         return point;

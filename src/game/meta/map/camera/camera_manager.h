@@ -94,9 +94,10 @@ public:
     /// across, had shown the island at about half the phone's width in a wide sky. `reach` is how far the island
     /// reaches from its middle along the view's width, with a little room beside it.
     void CentreUprightOn(Velder::Vector3 islandMiddle, float reach);
-    /// Where a cutscene's view that aims at `point` looks on the screen as it is now: on a phone held upright the
-    /// point across on the island's middle, else `point` itself.
-    Velder::Vector3 CutsceneAim(Velder::Vector3 point) const;
+    /// Aims a cutscene's view at `point`, which a screen turned back across looks at again, and gives where that view
+    /// looks on the screen as it is now: on a phone held upright the point across on the island's middle, else
+    /// `point` itself.
+    Velder::Vector3 AimCutsceneAt(Velder::Vector3 point);
     /// The size that a flight in two steps eases to where it is given none: the map's own at the screen's scale, as
     /// the framing now fits it, or a cutscene's while one frames the map.
     float InitialSize() const { return _initialFov; }
@@ -481,7 +482,7 @@ private:
     /// Whether a cutscene's views stand on their island's middle across on a screen of this shape.
     bool CentresUpright(float aspect) const;
     /// The point that the cutscene's view last aimed at, which a screen turned across looks at again.
-    mutable std::optional<Velder::Vector3> _cutsceneAim;
+    std::optional<Velder::Vector3> _cutsceneAim;
     /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
     /// the room for him rather than stand in its middle, until the map opens again.
     bool _roomForMentor = false;
