@@ -15,6 +15,7 @@
 #include "game/meta/cutscenes/player/timeline_controller.h"
 #include "game/meta/cutscenes/registry/cached_timeline_objects_controller.h"
 #include "game/meta/cutscenes/registry/timeline_character.h"
+#include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/islands/island_controller.h"
 #include "game/meta/map/islands/island_outline.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
@@ -125,13 +126,32 @@ TEST_F(FirstMissionJourney, ASquarerScreensCutsceneShowsItsIslandWholeAndAsLarge
 // A cutscene's view turned from a wide screen to a phone held upright while a line is up stands across on the middle
 // of its island, as a cutscene started upright shows it, at its mark's height, and keeps the island whole for the
 // rest of its lines; turned back across it stands on its mark again. Taken aside by the wide screen's framing, the
-// view had left the camp's island half out of view at the right edge.
+// view had left the camp's island half out of view at the right edge. Turned so while the flight to the first view
+// runs, the view flies on at its pace from where it stood: taken aside by that shift, it had jumped some 4 units aside
+// and then flown back towards its end.
 TEST_F(FirstMissionJourney, ACutsceneTurnedFromAWideScreenToAnUprightOneStandsOnItsIslandAndBackOnItsMark) {
     GameDriver& game = OnTheStoryMap({2560, 1080});
     OpenTheFirstMission(game);
+    const Ref<CameraManager> cameras = CutsceneStage::Cameras();
+    ASSERT_TRUE(game.RunUntil([&] { return cameras->InTransition(); }, 5));
+    game.Run(0.4f);
+    const Ref<Transform> view = Camera::Main()->GetTransform();
+    const auto pace = [&] {
+        const Vector3 from = view->Position();
+        const float seconds = game.RunFrame();
+        return (view->Position() - from) / seconds;
+    };
+    for (const Vector2 turned : {Vector2{1080, 2340}, Vector2{2560, 1080}}) {
+        const Vector3 before = pace();
+        Screen::SetResolution(static_cast<int>(turned.x), static_cast<int>(turned.y));
+        for (int frame = 0; frame < 3; ++frame) {
+            ASSERT_TRUE(cameras->InTransition());
+            EXPECT_NEAR((pace() - before).Magnitude(), 0, 0.05f)
+                << "frame " << frame + 1 << " at " << ShapeName(turned);
+        }
+    }
     game.WaitForLine();
 
-    const Ref<Transform> view = Camera::Main()->GetTransform();
     const Vector3 mark = view->Position() + view->Forward() * 10;
     const auto island = [] { return WorldScreenArea(VelderEntity::Find("island_01"), true); };
     Screen::SetResolution(1080, 2340);
