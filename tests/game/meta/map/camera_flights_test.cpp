@@ -761,8 +761,10 @@ class OfferedBuildingBareIsletTest : public MapFlightsTest, public testing::With
 
 // With nothing ready in the hatchery or the breeding ground, the home island's islet shows no bubble, and the view that
 // lands over an offered building's menu still takes it out from under the HUD's top bar where the room between the bar
-// and the menu holds both, as at 4:3 and square: its roofs under the counters look cut off. Where it does not, across
-// at 16:9 and 21:9 and upright, the building above its menu comes first. Either way that is decided for the landing:
+// and the menu holds both, as at 4:3, square and on a phone upright: its roofs under the counters look cut off. At
+// 720x1280 they had stayed there for 0.08 units, the building's foot kept 12 % of the screen's height above the menu
+// where 11 % keeps it as clear. Where it does not, across at 16:9 and 21:9 and on a tablet upright, the building above
+// its menu comes first. Either way that is decided for the landing:
 // the view does not swerve down on the way, where the islet fitted a view still standing farther back, and back up.
 TEST_P(OfferedBuildingBareIsletTest, LandsWithTheIsletClearOfTheBarWhereItFitsAboveTheMenuAndNeverSwervesBack) {
     const auto [shape, clear] = GetParam();
@@ -808,7 +810,7 @@ TEST_P(OfferedBuildingBareIsletTest, LandsWithTheIsletClearOfTheBarWhereItFitsAb
 INSTANTIATE_TEST_SUITE_P(Shapes, OfferedBuildingBareIsletTest,
                          testing::Values(IsletRoom{{1024, 768}, true}, IsletRoom{{900, 900}, true},
                                          IsletRoom{{1280, 720}, false}, IsletRoom{{2560, 1080}, false},
-                                         IsletRoom{kUpright, false}, IsletRoom{{1080, 2340}, true},
+                                         IsletRoom{kUpright, true}, IsletRoom{{1080, 2340}, true},
                                          IsletRoom{{1536, 2048}, false}),
                          [](const testing::TestParamInfo<IsletRoom>& info) { return "At" + Name(info.param.shape); });
 

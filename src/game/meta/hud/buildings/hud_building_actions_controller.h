@@ -66,7 +66,7 @@ private:
     Velder::Vector2 CanvasSize() const;
 
     /// How far above the panel's top edge, as a share of the screen's height, the building's foot must stand.
-    static constexpr float kMenuClearance = 0.12f;
+    static constexpr float kMenuClearance = 0.11f;
     static constexpr float kMenuPanTime = 0.35f;
     /// How far, in world units, the camera may stand from where a pan left it and still count as left there.
     static constexpr float kStill = 1e-3f;
