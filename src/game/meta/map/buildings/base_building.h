@@ -103,7 +103,8 @@ private:
     void OnDestroy() override;
     void OnTutorialStarted(const TutorialStartedEvent& event) { DestroyTooltip(0); }
     void OnTutorialFinished(const TutorialFinishedEvent& event);
-    /// A bubble to collect comes down to just over its building's top.
+    /// With another building right behind, the bubble hangs from the top of its building's picture; otherwise a
+    /// bubble to collect, `lowerToTop`, comes down to just over its building's top.
     void PlaceTooltip(bool lowerToTop);
 
     Velder::Ref<BuildingPlacementCoreTypeModel> _placementConfig;
