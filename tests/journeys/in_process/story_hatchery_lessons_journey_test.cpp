@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <utility>
@@ -132,6 +133,14 @@ TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
                     << part << " " << Describe(mentor) << " over " << widget << " " << Describe(area) << " at " << line;
             }
         }
+        // His bubble stands by him: at 1280x720 he stood smaller on the bottom edge, his bubble 370 pixels above his
+        // head at the screen's top, the list leaving no room beside him for it as wide as authored.
+        const Rect figure = OnScreen(Only("Mentor/Character"));
+        const Rect bubble = OnScreen(Only("Mentor/Bubble"));
+        const float apart = std::max({bubble.y - figure.YMax(), figure.y - bubble.YMax(), bubble.x - figure.XMax(),
+                                      figure.x - bubble.XMax(), 0.f});
+        EXPECT_LE(apart, 0.1f * static_cast<float>(std::min(windowSize.first, windowSize.second)))
+            << "his bubble " << Describe(bubble) << " far from him " << Describe(figure) << " at " << line;
         game.Tap("TutorialScreenView/TapArea");
     }
     const Rect close = OnScreen(Only("MissionsPopup(Clone)/Frame/Close"));

@@ -77,6 +77,9 @@ constexpr float kMentorSizesOnATablet[] = {1, 0.9f, 0.8f, 0.75f};
 /// The sizes that he takes in turn, on any screen but a phone's held upright, where no place at his full size leaves
 /// clear what he must.
 constexpr float kSmallerMentorSizes[] = {0.9f, 0.8f, 0.75f, 0.7f};
+/// The widths that his bubble takes in turn, as shares of its authored one, where it stands by him only narrower:
+/// its words keep their size, its lines their number but one or two more.
+constexpr float kNarrowerBubbleShares[] = {1.0f, 0.9f, 0.8f, 0.7f};
 
 /// Whether the screen is a phone's held upright, taller than a tablet's, where a smaller Orin's words would read too
 /// small.
@@ -796,25 +799,42 @@ void TutorialScreenView::FitTheBubbleToItsLines() {
     if (!_bubbleSize) {
         _bubbleSize = bubble->SizeDelta();
     }
+    const float width = _bubbleSize->x * _bubbleWidthShare;
     float height = _bubbleSize->y;
-    if (const Vector2 screen = Screen::Size(); screen.y > screen.x) {
-        // Measured in the authored frame, whose width the lines keep. A line that points at nothing is tapped away:
-        // its hint comes once it has stood a moment, in the room kept for it below the words, which would shrink them
-        // to fit had the bubble been fitted without it.
-        bubble->SetSizeDelta(*_bubbleSize);
+    const bool narrower = _bubbleWidthShare < 1;
+    if (const Vector2 screen = Screen::Size(); screen.y > screen.x || narrower) {
+        // Measured at the width that the lines keep. A line that points at nothing is tapped away: its hint comes
+        // once it has stood a moment, in the room kept for it below the words, which would shrink them to fit had the
+        // bubble been fitted without it. A narrower bubble is as high as its lines then need.
+        bubble->SetSizeDelta({width, _bubbleSize->y});
         const bool hinted =
             (_tapContinueLabel && _tapContinueLabel->Entity()->IsActiveSelf()) || !(_arrow && _arrow->IsActiveSelf());
         const float foot = hinted ? _textFootWithHint.value_or(text->OffsetMin().y) : text->OffsetMin().y;
         const float needed = std::ceil(_textMentor->PreferredHeight()) + foot - text->OffsetMax().y;
-        height = std::min(height, needed);
+        height = narrower ? needed : std::min(height, needed);
     }
-    if (std::abs(bubble->SizeDelta().y - height) > 0.5f) {
-        bubble->SetSizeDelta({_bubbleSize->x, height});
+    if (std::abs(bubble->SizeDelta().y - height) > 0.5f || std::abs(bubble->SizeDelta().x - width) > 0.5f) {
+        bubble->SetSizeDelta({width, height});
     }
+}
+
+bool TutorialScreenView::StandByHimInANarrowerBubble(Vector2 viewport) {
+    for (const float share : kNarrowerBubbleShares) {
+        _bubbleWidthShare = share;
+        FitTheBubbleToItsLines();
+        if (StandMentorOnTheBottomEdge(viewport, Arrangement::Beside) ||
+            StandMentorOnTheBottomEdge(viewport, Arrangement::Stacked)) {
+            return true;
+        }
+    }
+    _bubbleWidthShare = 1;
+    FitTheBubbleToItsLines();
+    return false;
 }
 
 void TutorialScreenView::PlaceMentor(Vector2 viewport) {
     SetMentorSize(1);
+    _bubbleWidthShare = 1;
     FitTheBubbleToItsLines();
     if (_mentorOnTheBottomEdge) {
         const Vector2 screen = Screen::Size();
@@ -865,12 +885,19 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
         }
         // A screen held across leaves his words easy to read when he stands a little smaller, as he must on a dragon's
         // page, in the gap between the dragon's figure and the screen's foot.
+        // Where his bubble then rises clear of his head, alone in the sky, as over the missions popup's list at 16:9,
+        // it stands by him at that size if it can, narrower and taller for the room beside the list.
         if (screen.x > screen.y) {
             for (const float size : kSmallerMentorSizes) {
                 SetMentorSize(size);
-                if (StandMentorOnTheBottomEdge(viewport, Arrangement::Rising)) {
+                if (!StandMentorOnTheBottomEdge(viewport, Arrangement::Rising)) {
+                    continue;
+                }
+                if (BubbleAboveMentorsHead() && StandByHimInANarrowerBubble(viewport)) {
                     return;
                 }
+                StandMentorOnTheBottomEdge(viewport, Arrangement::Rising);
+                return;
             }
             SetMentorSize(1);
         }

@@ -135,6 +135,10 @@ private:
     /// beside a bubble that leaves no empty room around its words, and on a tablet the room below the missions and the
     /// dragons' list holds it clear of them. Across it stands as authored.
     void FitTheBubbleToItsLines();
+    /// Orin on the bottom edge with his bubble beside him or above him, at the size that he stands at, the bubble in
+    /// turn narrower, and as high as its lines then need, where it must be to leave clear what he keeps clear. Says
+    /// whether he stands so; where he does not, his bubble is as authored again.
+    bool StandByHimInANarrowerBubble(Velder::Vector2 viewport);
     /// Where no place on the bottom edge is clear: Orin at the nearest clear place above what his line is about, the
     /// element that the step points at or names, if that place stands by it; smaller if he must, on a phone held
     /// upright only his figure. Says whether he stands there.
@@ -193,6 +197,8 @@ private:
     std::optional<std::pair<Velder::Vector2, Velder::Vector2>> _mentorSideBySide;
     /// The bubble's authored size, before it was first fitted to its lines.
     std::optional<Velder::Vector2> _bubbleSize;
+    /// The share of its authored width that the bubble stands at.
+    float _bubbleWidthShare = 1;
 
     /// While set, the mentor waits to be shown until the map's camera stands still.
     bool _mentorAwaitsTheView = false;
