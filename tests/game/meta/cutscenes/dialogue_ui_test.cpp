@@ -7,7 +7,9 @@
 #include "engine/render/texture/sprite.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/canvas/canvas_group.h"
+#include "engine/ui/canvas/canvas_state.h"
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
@@ -389,6 +391,68 @@ TEST_F(DialogueUITest, ANewGoalsBannerLeavesTheSpeakersThoughtInViewAtEveryShape
         RunSeconds(1);
         EXPECT_NEAR(RectTransformUtility::ScreenRect(*banner).Center().x, static_cast<float>(width) / 2, 0.5f) << shape;
         RunSeconds(2);
+    }
+    Screen::SetResolution(1280, 720);
+}
+
+// Upright the skip button in the top right corner stands across the banner's way: a new goal's banner comes down past
+// it and goes back up past it, behind it. In every frame of both slides, wherever the two meet, the button is drawn
+// over the banner, and the slides keep their half second each.
+TEST_F(DialogueUITest, UprightABannerSlidesBehindTheSkipButtonNeverOverIt) {
+    const Ref<MissionsTypeModel> missions = Services::Resolve<ConfigModel>()->Missions;
+    const Ref<RectTransform> banner = At("Mission").As<RectTransform>();
+    const Ref<VelderEntity> skip = At("Skip")->Entity();
+    const float rest = banner->AnchoredPosition().y;
+    // Shown while skipping is unlocked.
+    skip->SetActive(true);
+    std::vector<CanvasItem> drawn;
+    const auto shown = [](const CanvasItem& item) {
+        return item.graphic && item.graphic->GetColor().a > 0 && item.graphic->Entity()->IsActiveInHierarchy();
+    };
+    const auto within = [](const CanvasItem& item, const Ref<VelderEntity>& widget) {
+        return item.graphic->GetTransform()->IsChildOf(widget->GetTransform());
+    };
+    for (const auto [width, height] : {std::pair{720, 1280}, {1080, 2340}, {1536, 2048}}) {
+        Screen::SetResolution(width, height);
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        ui->SetMission(missions->GetMissionById(3));
+        int crossed = 0;
+        int crossedSettled = 0;
+        for (int frame = 1; frame <= 150; ++frame) {
+            RunFrames(1, 1.f / 60);
+            if (frame == 30) {
+                EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest - 410) << shape << ": down in half a second";
+            }
+            if (frame == 120) {
+                EXPECT_FLOAT_EQ(banner->AnchoredPosition().y, rest) << shape << ": back up half a second later";
+            }
+            CollectCanvasItems(*ui->Entity()->GetComponent<Canvas>(), drawn);
+            for (std::size_t under = 0; under < drawn.size(); ++under) {
+                if (!shown(drawn[under]) || !within(drawn[under], banner->Entity())) {
+                    continue;
+                }
+                const Rect part = RectTransformUtility::ScreenRect(*drawn[under].graphic->GetRectTransform());
+                for (std::size_t other = 0; other < drawn.size(); ++other) {
+                    if (!shown(drawn[other]) || !within(drawn[other], skip)) {
+                        continue;
+                    }
+                    const Rect button = RectTransformUtility::ScreenRect(*drawn[other].graphic->GetRectTransform());
+                    if (part.Overlaps(button)) {
+                        crossed += 1;
+                        crossedSettled += frame > 30 && frame < 90 ? 1 : 0;
+                        EXPECT_LT(under, other)
+                            << shape << ", frame " << frame << ": " << drawn[under].graphic->Entity()->Name()
+                            << " over the button's " << drawn[other].graphic->Entity()->Name();
+                    }
+                }
+            }
+        }
+        // The banner's way did cross the button's place, so the frames above saw it pass; settled, it stands clear
+        // below the button.
+        EXPECT_GT(crossed, 0) << shape;
+        EXPECT_EQ(crossedSettled, 0) << shape;
+        // The pause after the slide back, before the next banner may come.
+        RunSeconds(0.5f);
     }
     Screen::SetResolution(1280, 720);
 }
