@@ -3,6 +3,10 @@
 #include "launcher/driver/game_driver.h"
 #include "launcher/driver/screen_reader.h"
 
+#include "framework/core/dependency/services.h"
+#include "framework/device/locale/i_localization_manager.h"
+#include "framework/device/locale/localization.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -17,6 +21,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using Tessaro::Dependency::Services;
 using Testing::kFromTheFirstLevelToTheFirstMissionsEgg;
 using Testing::kThroughTheStoryMapsFirstLevel;
 
@@ -220,9 +225,10 @@ protected:
                 return;
             }
             const std::string offer = ScreenReader::TextOf(driver->Wait(button));
-            if (offer.find("Breed") != std::string::npos || offer.find("Hatch") != std::string::npos) {
+            const bool breeds = offer.find(Said("LID_MISSION_BUTTON_BREED_STATE")) != std::string::npos;
+            if (breeds || offer.find(Said("LID_MISSION_BUTTON_HATCH_DRAGON")) != std::string::npos) {
                 driver->Tap(button);
-                if (offer.find("Breed") != std::string::npos) {
+                if (breeds) {
                     Breed();
                 }
                 OpenEgg();
@@ -338,6 +344,11 @@ protected:
         return game;
     }
 
+    /// A text as the game shows it in the player's language, so that the road reads the screen in any language.
+    static std::string Said(const std::string& key) {
+        return Services::Resolve<Tessaro::Locale::ILocalizationManager>()->Localization()->Get(key);
+    }
+
     /// The stars or coins that the map's bar shows.
     static int Stars() { return Counted("Stars"); }
     static int Coins() { return Counted("Coins"); }
@@ -383,7 +394,9 @@ TEST_F(StoryPlayedThrough, FromTheFirstStartThroughTheLessonsAndARestartToTheNes
     game.Tap("NewsPopup/Button");
     game.Run(2);
     // The nest's second cutscene greets the new dragon by the name that the hatchery gave it.
-    EXPECT_NE(std::ranges::find(lines, "Welcome home, Coral!"), lines.end());
+    std::string welcome = Said("LID_CS_NEST_MENDED_3");
+    welcome.replace(welcome.find("$$DRAGON_NAME_7"), 15, Said("LID_DRAGON_CORAL_NAME"));
+    EXPECT_NE(std::ranges::find(lines, welcome), lines.end());
     EXPECT_EQ(eggs, 1);
     EndLeg("after_the_nest.json");
 }
@@ -430,7 +443,8 @@ TEST_F(StoryPlayedThrough, ThePortalWakesWithADragonOfThreeElementsAndPointsToTh
     EXPECT_EQ(islands, 0);
     OpenMissions();
     EXPECT_TRUE(Shows("mission_button_10"));
-    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Title \"Raise the snow shrine\""), std::string::npos)
+    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Title \"" + Said("LID_MISSION_10_NAME") + "\""),
+              std::string::npos)
         << ScreenReader::Tree("MissionsPopup");
     EndLeg("after_the_portal.json");
 }
@@ -455,12 +469,16 @@ TEST_F(StoryPlayedThrough, TheCottageAndTheStatueRestoreTheLastIslandAsTheLastLe
     // The statue took the stars of the last levels: none is left over, and no level is left to play.
     EXPECT_EQ(Stars(), 0);
     // The statue's last line, caught as it starts to type, says that the story has come to its end.
-    EXPECT_TRUE(
-        std::ranges::any_of(lines, [](const std::string& line) { return line.starts_with("There they stand"); }));
+    const std::string last = Said("LID_CS_STATUE_3");
+    EXPECT_TRUE(std::ranges::any_of(
+        lines, [&](const std::string& line) { return line.starts_with(last.substr(0, last.find(','))); }));
     OpenMissions();
-    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("You have done every mission for now!"), std::string::npos)
+    const std::string done = Said("LID_END_OF_CONTENT_REACHED");
+    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find(done.substr(0, done.find('!') + 1)), std::string::npos)
         << ScreenReader::Tree("MissionsPopup");
-    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Label \"100% restored\""), std::string::npos);
+    std::string restored = Said("LID_PERCENTAGE_COMPLETE_ISLAND");
+    restored.replace(restored.find("{0}"), 3, "100");
+    EXPECT_NE(ScreenReader::Tree("MissionsPopup").find("Label \"" + restored + "\""), std::string::npos);
     EndLeg("at_the_end.json");
     EXPECT_NE(Read(FileNamed("game/player.json")).find(R"({"level":65,)"), std::string::npos);
 }
