@@ -39,11 +39,7 @@ std::string Line(GameDriver& game) {
 
 /// From a new player's first start through the first level to the first line of the first mission's cutscene.
 void ToTheFirstMissionsCutscene(GameDriver& game) {
-    for (const std::string& step : Velder::Strings::Split(
-             std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
-             '\n', true)) {
-        game.Execute(step);
-    }
+    InProcessJourney::ToTheFirstMissionsDialogue(game);
     game.WaitForLine();
 }
 

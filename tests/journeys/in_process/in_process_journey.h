@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../journey.h"
 #include "../playtest_run.h"
 #include "engine/core/text/strings.h"
 #include "launcher/driver/game_driver.h"
@@ -270,6 +271,17 @@ public:
         game.Tap("WinPopup/Continue");
     }
 
+    /// From a new player's first start on the story map through the first level and the mentor's hint at the
+    /// missions, to the first mission's dialogue.
+    static void ToTheFirstMissionsDialogue(GameDriver& game) {
+        for (const std::string& step :
+             Velder::Strings::Split(std::string(kThroughTheStoryMapsFirstLevel) +
+                                        "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
+                                    '\n', true)) {
+            game.Execute(step);
+        }
+    }
+
     /// On the story map, from the first mission's dialogue: taps its three lines away and waits for the mentor's line
     /// of the lesson that follows it.
     static void ThroughTheFirstMissionsCutscene(GameDriver& game) {
@@ -280,6 +292,13 @@ public:
         game.Wait("BattleButton");
         game.Wait("Mentor/Bubble/Text");
         game.Run(1);
+    }
+
+    /// From a new player's first start through the first level and the first mission's cutscene, to the mentor's line
+    /// of the lesson after it, which points at the dragons button, through which the mission is finished.
+    static void ToTheLessonAfterTheFirstMissionsCutscene(GameDriver& game) {
+        ToTheFirstMissionsDialogue(game);
+        ThroughTheFirstMissionsCutscene(game);
     }
 
     /// On the dragons map, from its welcome's first line: through the welcome, the first level and the missions

@@ -3,7 +3,6 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
-#include "engine/core/text/strings.h"
 #include "engine/render/screen.h"
 #include "engine/scene/velder_entity.h"
 #include "game/meta/tutorials/overlay/tutorial_keep_clear.h"
@@ -17,20 +16,9 @@
 
 using Testing::CameraView;
 using Testing::InProcessJourney;
-using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::Only;
 
 namespace {
-
-/// From a new player's first start through the first level and the first mission's cutscene, to the lesson after it.
-void ToTheLessonAfterTheFirstMissionsCutscene(GameDriver& game) {
-    for (const std::string& step : Velder::Strings::Split(
-             std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
-             '\n', true)) {
-        game.Execute(step);
-    }
-    InProcessJourney::ThroughTheFirstMissionsCutscene(game);
-}
 
 /// From the lesson's line after the first mission's cutscene: finishes the mission the way it tells, through the
 /// dragons button, which opens the missions, up to the mission's egg.
@@ -72,11 +60,7 @@ TEST_F(InProcessJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheN
 TEST_F(InProcessJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnceTheCameraStandsStill) {
     windowSize = {1536, 2048};
     GameDriver& game = Start("narrative");
-    for (const std::string& step : Velder::Strings::Split(
-             std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
-             '\n', true)) {
-        game.Execute(step);
-    }
+    ToTheFirstMissionsDialogue(game);
     const auto mentorShown = [] {
         const Velder::Ref<Velder::VelderEntity> mentor = Only("Mentor/Character");
         return mentor && mentor->IsActiveInHierarchy();

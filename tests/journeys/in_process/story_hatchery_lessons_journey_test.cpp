@@ -3,7 +3,6 @@
 #include "screen_areas.h"
 
 #include "engine/core/maths/geometry.h"
-#include "engine/core/text/strings.h"
 #include "framework/core/dependency/services.h"
 #include "game/meta/hub/player_manager.h"
 #include "game/meta/tutorials/tutorial_manager.h"
@@ -18,23 +17,11 @@
 using Tessaro::Dependency::Services;
 using Testing::Describe;
 using Testing::InProcessJourney;
-using Testing::kThroughTheStoryMapsFirstLevel;
 using Testing::Only;
 using Testing::OnScreen;
 using Velder::Rect;
 
 namespace {
-
-/// From a new player's first start through the first level, the first mission and its cutscene, to the lesson's line
-/// that points at the dragons button, through which the mission is finished.
-void ToTheFirstMissionsEnd(GameDriver& game) {
-    for (const std::string& step : Velder::Strings::Split(
-             std::string(kThroughTheStoryMapsFirstLevel) + "tap TapArea\nrun 1.5\ntap mission_button_1\nwait Dialogue",
-             '\n', true)) {
-        game.Execute(step);
-    }
-    InProcessJourney::ThroughTheFirstMissionsCutscene(game);
-}
 
 /// The lesson that runs, or an empty name.
 std::string TheLesson() {
@@ -69,7 +56,7 @@ void ExpectTheArrowOnAndTheMentorClearOf(const std::string& button, const std::s
 // at nothing, and its tap opens the hatchery and ends the lesson.
 TEST_F(InProcessJourney, TheHatcheryLessonWaitsForTheEggsPopupAfterASlowFrameAndPointsAtTheHatchery) {
     GameDriver& game = Start("narrative");
-    ToTheFirstMissionsEnd(game);
+    ToTheLessonAfterTheFirstMissionsCutscene(game);
     game.Tap("WyrmhallButton");
     ASSERT_TRUE(game.RunUntil([] { return TheLesson() == "Hatch_tutorial"; }, 10)) << game.Execute("tree");
     game.Stall(0.4f);
