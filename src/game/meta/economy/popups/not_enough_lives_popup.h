@@ -110,7 +110,8 @@ private:
     Velder::Ref<Velder::VelderEntity> _tooltipTouches;
 };
 
-/// Lives: the time to the next one, a refill for coins and an offer of infinite lives.
+/// Lives: the time to the next one, a refill for coins and, while its products load or once they have, an offer of
+/// infinite lives.
 class NotEnoughLivesPopup : public Tessaro::GUIControl::UIViewController {
 public:
     static constexpr const char* kOutOfMovePurchaseId = "OUT_OF_MOVE_PURCHASE_ID";

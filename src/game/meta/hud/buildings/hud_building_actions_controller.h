@@ -22,7 +22,7 @@ class RectTransform;
 enum class BuildingMenuContext { HabitatBuild, HabitatEmpty, HabitatSelected, FarmBuild, FarmSelected };
 
 /// The layer of the core map that shows the small menu of the building the player taps, or, while a dragon is to be
-/// placed, an arrow over every building that may take it.
+/// placed, an arrow that points at every building that may take it.
 class HUDBuildingActionsController final : public Velder::VelderBehaviour {
 public:
     static constexpr const char* kLayerDefault = "Default";
