@@ -122,8 +122,11 @@ bool HoldSpace(const std::string& path, std::uintmax_t bytes) {
     if (file.number < 0 || fstat(file.number, &status) != 0) {
         return false;
     }
+    // A file as long as the room, but sparse, as one copied or restored by a tool that leaves out runs of zeros, holds
+    // none of the disk: only the blocks that it has taken count.
     const auto held = static_cast<std::uintmax_t>(status.st_size);
-    if (held >= bytes) {
+    const auto taken = static_cast<std::uintmax_t>(status.st_blocks) * 512;
+    if (held >= bytes && taken >= bytes) {
         return true;
     }
     // The blocks are taken, not only the length set, so that the room is there when a write needs it.

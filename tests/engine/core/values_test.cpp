@@ -19,6 +19,7 @@
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace Velder;
@@ -240,6 +241,13 @@ TEST_F(Storage, HeldSpaceIsTakenOnTheDiskAndGivenBackAPartAtATime) {
     EXPECT_EQ(held(), 64u * 1024);
     EXPECT_TRUE(Files::GiveBackHeldSpace(path, 8 * 1024));
     EXPECT_EQ(held(), 56u * 1024);
+    // A file as long as the room that takes no blocks of the disk, as a sparse copy, is given them.
+    const std::string sparse = DataDirectory() + "/sparse";
+    Files::WriteAtomically(sparse, "");
+    ASSERT_EQ(truncate(sparse.c_str(), 64 * 1024), 0);
+    EXPECT_TRUE(Files::HoldSpace(sparse, 64 * 1024));
+    ASSERT_EQ(stat(sparse.c_str(), &status), 0);
+    EXPECT_GE(status.st_blocks * 512, 64 * 1024) << "a sparse file was taken as holding the room";
 
     failingStage = Files::WriteStage::Drafted;
     failingError = ENOSPC;
