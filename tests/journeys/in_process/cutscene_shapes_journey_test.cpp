@@ -654,9 +654,10 @@ class CutsceneFlightJourney : public MissionStepJourney, public ::testing::WithP
 // the map's view as the player saw it. Counted from the cutscene's own framing, which stands nearer than the map's own
 // view from 16:9 to 21:9 and at 4:3, the zoom had come at once that much nearer, and the lighthouse's top had stood
 // under the top stripe and the rock's foot under the bottom one at 21:9, 4 to 6 % of the screen's height, for half a
-// second. At 32:9, where the map's view stands no farther back than the cutscene's, the flight stands back as far as
-// the stripes leave the island room: with the whole zoom the island had stood taller than that room, the lighthouse
-// 46 to 69 pixels under the top stripe and the orchard's rock 71 under the bottom one.
+// second. Wider than 21:9, where the map's view stands no farther back than the cutscene's or hardly, the flight
+// stands back as far as the stripes leave the island room: with the whole zoom the island had stood taller than that
+// room at 32:9, the lighthouse 46 to 69 pixels under the top stripe and the orchard's rock 71 under the bottom one, and
+// at 24:10 the lighthouse 79 and the orchard's rock 74.
 TEST_P(CutsceneFlightJourney, KeepsItsIslandClearOfTheLetterbox) {
     const FlightAt flight = GetParam();
     const Vector2 shape = flight.screen;
@@ -694,7 +695,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightAt{"the nest", 2, 1, 1, {1536, 2048}}, FlightAt{"the signal fire", 3, 1, 1, {2560, 1080}},
                       FlightAt{"the orchard", 5, 1, 2, {2560, 1080}}, FlightAt{"the peak", 7, 1, 3, {2560, 1080}},
                       FlightAt{"the nest", 2, 1, 1, {3840, 1080}}, FlightAt{"the signal fire", 3, 1, 1, {3840, 1080}},
-                      FlightAt{"the orchard", 5, 1, 2, {3840, 1080}}, FlightAt{"the peak", 7, 1, 3, {3840, 1080}}),
+                      FlightAt{"the orchard", 5, 1, 2, {3840, 1080}}, FlightAt{"the peak", 7, 1, 3, {3840, 1080}},
+                      FlightAt{"the signal fire", 3, 1, 1, {3840, 1600}},
+                      FlightAt{"the orchard", 5, 1, 2, {3840, 1600}}),
     [](const ::testing::TestParamInfo<FlightAt>& flight) {
         return std::regex_replace(std::string(flight.param.name), std::regex(" "), "_") + "_" +
                ShapeName(flight.param.screen);

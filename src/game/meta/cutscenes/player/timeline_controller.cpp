@@ -245,26 +245,27 @@ void TimelineController::Play(const std::string& name) {
     }
 
     // The zoom counts from the map's view as the player sees it, before the cutscene frames the map its own way.
-    const float seen = CurrentCamera()->Camera()->orthographicSize;
+    const CameraManager::View seen = Cameras()->CurrentView();
     CurrentCamera()->ScaleOrthoSize(_setupTimeline->CutsceneZoomLevel);
     const Subject subject = SubjectOf(*_playableDirector);
     Cameras()->SetSquareUpright(true, subject.reach);
     Cameras()->CentreUprightOn(subject.middle, subject.ownReach);
     const Vector3 target = CameraPositionFor(_setupTimeline->OpeningView());
     if (_setupTimeline->BlackStripes) {
-        StandBackForTheStripes(subject.island, target, seen);
+        StandBackForTheStripes(subject.island, target, seen.size, seen.framing.ownBack);
     }
     const Callback<> arrived{this, &TimelineController::OnEndCameraTransition};
     Cameras()->CreateTransitionToWorldObject(target, _setupTimeline->CameraTransitionTime, 0, true, arrived, arrived);
 }
 
-void TimelineController::StandBackForTheStripes(const Ref<VelderEntity>& island, Vector3 target, float seen) const {
+void TimelineController::StandBackForTheStripes(const Ref<VelderEntity>& island, Vector3 target, float seen,
+                                                float seenBack) const {
     const Ref<BaseCameraController> controller = CurrentCamera();
     const Ref<Camera> camera = controller ? controller->Camera() : nullptr;
     const Ref<BlackStripesController> stripes = _blackStripesController;
-    // Where the map's view stands farther back than the cutscene's, as from 16:9 to 21:9, the zoom counts from there
-    // and comes no nearer than the cutscene's own view by as much.
-    if (!island || !camera || !stripes || seen > Cameras()->InitialSize() * (1 + kNearer)) {
+    // Where the map's view stands back to show the islands clear of the Play button, from 16:9 to 21:9, the zoom
+    // counts from there and leaves the island room but for a sliver of the lighthouse's box, the glow about its lamp.
+    if (!island || !camera || !stripes || seenBack > 1 + kNearer) {
         return;
     }
     // How far along its way the flight is once the stripes stand grown; a frame sooner, as the stripes may grow a frame

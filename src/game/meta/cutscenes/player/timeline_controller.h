@@ -87,11 +87,12 @@ private:
     static Subject SubjectOf(const Velder::PlayableDirector& director);
     /// Where the zoom at a cutscene's start would show its island taller than the room between the letterbox's
     /// stripes, or under one of them, on the flight to `target` once they stand grown, the camera stands back at once
-    /// as far as keeps it clear, though never farther than the map's view as the player saw it, `seen` large: on the
-    /// widest screens, where the map's view stands no farther back than the cutscene's, the whole zoom had shown the
-    /// lighthouse's top and the rock's foot under the stripes for half a second.
-    void StandBackForTheStripes(const Velder::Ref<Velder::VelderEntity>& island, Velder::Vector3 target,
-                                float seen) const;
+    /// as far as keeps it clear, though never farther than the map's view as the player saw it, `seen` large, which
+    /// stood `seenBack` back to show the islands clear of the Play button: on screens wider than 21:9, where the map's
+    /// view stands no farther back than the cutscene's or hardly, the whole zoom had shown the lighthouse's top and the
+    /// rock's foot under the stripes for half a second.
+    void StandBackForTheStripes(const Velder::Ref<Velder::VelderEntity>& island, Velder::Vector3 target, float seen,
+                                float seenBack) const;
     void DisableNonActingCharacters(const std::vector<std::string>& names);
     void RestoreDisabledCharacters();
     void ActiveCutscenesCamera();

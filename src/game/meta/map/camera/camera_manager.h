@@ -98,9 +98,6 @@ public:
     /// looks on the screen as it is now: on a phone held upright the point across on the island's middle, else
     /// `point` itself.
     Velder::Vector3 AimCutsceneAt(Velder::Vector3 point);
-    /// The size that a flight in two steps eases to where it is given none: the map's own at the screen's scale, as
-    /// the framing now fits it, or a cutscene's while one frames the map.
-    float InitialSize() const { return _initialFov; }
     /// The orthographic size that shows, on the screen as it is now, what `framedSize` shows on the screen that the
     /// map was framed for: as much of the world's width on a narrower screen, as much of its height on a wider one.
     float FittedSize(float framedSize) const;
