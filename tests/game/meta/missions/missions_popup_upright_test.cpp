@@ -8,6 +8,7 @@
 #include "engine/ui/recycling/recycling_view.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/views/ui_stack_controller.h"
+#include "game/meta/dragons/config/dragons_type_model.h"
 #include "game/meta/dragons/popups/dragon_name_popup.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
@@ -16,6 +17,8 @@
 #include "game/meta/missions/cells/mission_dragon_cell.h"
 #include "game/meta/missions/managers/mission_core_manager.h"
 #include "game/meta/missions/managers/mission_manager.h"
+#include "game/meta/missions/model/missions_type_model.h"
+#include "game/meta/model/config_model.h"
 #include "missions_popup_test.h"
 #include "support/screen_extent.h"
 
@@ -259,6 +262,76 @@ protected:
         return narrative;
     }
 };
+
+// Every mission's name in the list's cell, in English and in Spanish, at the seven shapes, with the dragon's portrait
+// and, for a mission that asks for a dragon the player has, without it: the name stands inside its box, in two lines at
+// most, clear of the mission's icon, of the portrait and of the button. Where no portrait stands beside it, the name
+// takes the room up to the button and keeps the full size of the letters: upright, "Enciende la hoguera de señales"
+// had been fitted to three quarters of it in the portrait's empty place, "Thaw the frozen spring" to nine tenths.
+TEST_F(MissionsPopupUprightOnMapTest, EveryMissionsNameReadsInItsCellAtEveryShape) {
+    OpenMapWithTwoMissions("narrative", false);
+    const Ref<ConfigModel> config = Services::Resolve<ConfigModel>();
+    const auto localization = Services::Resolve<Tessaro::Locale::Localization>();
+    for (const auto [width, height] :
+         {std::pair{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        Testing::InEachLanguage([&](const std::string& language) {
+            const Ref<BaseMissionsPopup> popup = OpenPopup("narrative", BaseMissionsPopup::MissionTab::MISSIONS);
+            RunSeconds(1);
+            const Ref<VelderEntity> listed = VelderEntity::Find("mission_2");
+            ASSERT_TRUE(listed) << shape << ", " << language;
+            const Ref<MissionCell> cell = listed->GetComponent<MissionCell>();
+            const Ref<Label> title = cell->GetTransform()->Find("Title")->Entity()->GetComponent<Label>();
+            for (int id = 1; const Ref<MissionTypeModel> row = config->Missions->GetMissionById(id); ++id) {
+                const bool asks = !row->DragonsRequired.empty() && row->DragonsRequired.front() != 0;
+                // A dragon that the mission asks for shows while the player lacks it, and not once it is theirs.
+                for (const bool lacking : asks ? std::vector{true, false} : std::vector{false}) {
+                    MissionCellItemModel item;
+                    item.Id = id;
+                    item.Name = localization->Get(row->Name);
+                    item.Steps = row->Steps;
+                    item.Cost = row->Cost;
+                    item.MissionIcon = row->Icon;
+                    if (lacking) {
+                        item.DragonTypeModelRequirement =
+                            config->Dragons->GetDragonTypeById(row->DragonsRequired.front());
+                        item.MissingRequirement = true;
+                    }
+                    if (row->ReceiveAnEgg >= 1) {
+                        item.DragonTypeModelReward = config->Dragons->GetDragonTypeById(row->ReceiveAnEgg);
+                    }
+                    cell->UpdateView(item);
+                    RunFrames(1);
+                    const bool portrait = cell->NeededDragon()->IsActiveSelf();
+                    const std::string seen =
+                        shape + ", " + language + ", \"" + item.Name + "\"" + (portrait ? " beside the portrait" : "");
+                    const Ref<RectTransform> box = title->GetComponent<RectTransform>();
+                    const Rect area = RectTransformUtility::ScreenRect(*box);
+                    EXPECT_LE(title->Layout().LineCount(), 2) << seen;
+                    EXPECT_LE(title->Layout().Size().x, box->Size().x + 0.5f) << seen;
+                    EXPECT_LE(title->Layout().Size().y, box->Size().y + 0.5f) << seen;
+                    const Ref<VelderEntity> button =
+                        cell->GetComponentInChildren<ScrollViewMissionCellButton>()->Entity();
+                    for (const Ref<VelderEntity>& other : std::vector<Ref<VelderEntity>>{
+                             cell->GetTransform()->Find("Icon")->Entity(), button, cell->NeededDragon()}) {
+                        if (other->IsActiveSelf()) {
+                            EXPECT_FALSE(
+                                area.Overlaps(RectTransformUtility::ScreenRect(*other->GetComponent<RectTransform>())))
+                                << seen << " over the " << other->Name();
+                        }
+                    }
+                    if (!portrait) {
+                        EXPECT_GE(title->Layout().FontSize(), 0.99f * title->FontSize()) << seen;
+                    }
+                }
+            }
+            popup->OnClose();
+            RunFrames(5);
+        });
+    }
+    Screen::SetResolution(1280, 720);
+}
 
 // On an upright phone the missions' cards over a map read at 14 pixels or more, in English and in Spanish: their
 // names, the NEW ribbon, the egg that a mission gives and what to do next on the dragons map, and the steps and star

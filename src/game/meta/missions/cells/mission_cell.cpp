@@ -8,6 +8,7 @@
 #include "engine/scene/instantiate.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
@@ -19,8 +20,17 @@
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/localization_keys.h"
 
+#include <algorithm>
+
 using namespace Velder;
 using VelderEntityUtils::SetActive;
+
+namespace {
+
+/// The room that a name keeps before the button, where no dragon's portrait stands between them.
+constexpr float TitleGapBeforeTheButton = 16;
+
+} // namespace
 
 void ScrollViewMissionCellButton::Describe(TypeBuilder<ScrollViewMissionCellButton>& type) {
     type.Method("OnClick", &ScrollViewMissionCellButton::OnClick);
@@ -100,13 +110,16 @@ void MissionCell::UpdateView(const MissionCellItemModel& model) {
         CreateDragonRequired(model);
         SetOffsetPositionByDragon();
         SetActive(_containerMissionDragon, true);
+        FitTitleBesideDragon(true);
     } else if (model.DragonTypeModelReward) {
         CreateDragonReward(model);
         SetOffsetPositionByDragon();
         SetActive(_containerMissionDragon, true);
+        FitTitleBesideDragon(true);
     } else {
         ResetOffsetPositionByDragon();
         SetActive(_containerMissionDragon, false);
+        FitTitleBesideDragon(false);
     }
     ConfigureMissionItem(model);
 }
@@ -188,6 +201,20 @@ void MissionCell::ResetOffsetPositionByDragon() {
         const Vector3 at = _button->GetTransform()->LocalPosition();
         _button->GetTransform()->SetLocalPosition({at.x, _startPositionRequireDragon.y, at.z});
     }
+}
+
+void MissionCell::FitTitleBesideDragon(bool dragonShown) {
+    if (!_title || !_button) {
+        return;
+    }
+    // The button and the name's right side both hang from the cell's right edge.
+    const Ref<RectTransform> title = _title->GetComponent<RectTransform>();
+    if (!_titleRightBesideDragon) {
+        _titleRightBesideDragon = title->OffsetMax().x;
+    }
+    const float besideButton = _button->GetComponent<RectTransform>()->OffsetMin().x - TitleGapBeforeTheButton;
+    const float right = dragonShown ? *_titleRightBesideDragon : std::max(*_titleRightBesideDragon, besideButton);
+    title->SetOffsetMax({right, title->OffsetMax().y});
 }
 
 void MissionCell::ShowActionLabel(const char* key) {

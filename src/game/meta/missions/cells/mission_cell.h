@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/scene/routine.h"
@@ -87,6 +88,9 @@ private:
     void CreateDragonReward(const MissionCellItemModel& model);
     void SetOffsetPositionByDragon();
     void ResetOffsetPositionByDragon();
+    /// The name keeps clear of the dragon's portrait while it shows; without one it takes the room up to the button,
+    /// where a long name keeps two lines at the size of the others.
+    void FitTitleBesideDragon(bool dragonShown);
     void ConfigureMissionItem(const MissionCellItemModel& model);
     void ShowActionLabel(const char* key);
     void OnMoveCompleted();
@@ -120,6 +124,8 @@ private:
     Velder::Weak<HatchingManager> _hatchingManager;
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Vector3 _startPositionRequireDragon;
+    /// Where the name's right side stands in the template, beside the dragon's portrait; taken at the first view.
+    std::optional<float> _titleRightBesideDragon;
     Velder::Callback<> _tweenAnimationFinishedCallback;
 };
 
