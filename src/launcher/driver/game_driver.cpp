@@ -242,6 +242,7 @@ Ref<VelderEntity> GameDriver::Wait(std::string_view path) {
     if (!RunUntil([&] { return !(found = ScreenReader::FindAll(path)).empty(); })) {
         throw Failure(Format("'{0}' did not appear", path));
     }
+    SurveyTexts();
     return found.front();
 }
 
@@ -264,12 +265,13 @@ void GameDriver::WaitForLine() {
     SurveyTexts();
 }
 
-void GameDriver::SurveyTexts() const {
+void GameDriver::SurveyTexts() {
     if (_textSurvey.empty()) {
         return;
     }
-    const std::string wrong = ScreenReader::Texts({}, true);
-    if (wrong.empty()) {
+    // A tap waits for its target first, so the screen that it acts on is met twice.
+    std::string wrong = ScreenReader::Texts({}, true);
+    if (std::exchange(_lastSurveyed, wrong) == wrong || wrong.empty()) {
         return;
     }
     // A screen before the game's services, such as an error at the start, has no language yet.

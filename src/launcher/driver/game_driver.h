@@ -20,9 +20,10 @@ class VelderEntity;
 ///
 /// Positions are in pixels from the top left. A step that cannot be done throws `Failure`.
 ///
-/// With `ZARN_TEXT_SURVEY` naming a file, each screen that a tap acts on and each cutscene line held for a tap adds to
-/// it the labels that read wrong there (`ScreenReader::Texts`), after the screen's size and the language: a run of
-/// the journeys so surveys every text box that they reach.
+/// With `ZARN_TEXT_SURVEY` naming a file, each screen that a wait finds what it waits for on, each screen that a tap
+/// acts on and each cutscene line held for a tap adds to it the labels that read wrong there (`ScreenReader::Texts`),
+/// after the screen's size and the language, unless the same labels read wrong as at the screen before: a run of the
+/// journeys so surveys every text box that they reach.
 class GameDriver final : private Velder::Object {
 public:
     class Failure : public Velder::Exception {
@@ -95,7 +96,7 @@ public:
 
 private:
     void DrainInput();
-    void SurveyTexts() const;
+    void SurveyTexts();
     float RunFrame(float step);
     float NextStep();
     std::string ClockFile() const;
@@ -111,6 +112,8 @@ private:
     bool _drawsEachFrame;
     /// Where the texts that read wrong are written, if anywhere.
     std::string _textSurvey;
+    /// What the survey wrote last.
+    std::string _lastSurveyed;
     Velder::Ref<Velder::RenderTexture> _drawTarget;
     /// Whether the last frame left the picture of the one before it, which a shot then shows.
     bool _heldPicture = false;

@@ -7,12 +7,16 @@
 #include "engine/render/screen.h"
 #include "engine/text/layout/markup.h"
 #include "engine/text/layout/text_layout.h"
+#include "engine/text/world_label.h"
+#include "engine/ui/canvas/canvas.h"
 #include "engine/ui/events/event_system.h"
 #include "engine/ui/events/execute_events.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "engine/ui/widgets/selectable.h"
+
+#include <algorithm>
 
 using namespace Velder;
 
@@ -106,17 +110,83 @@ void AppendTree(const Transform& transform, int depth, std::string& tree) {
 
 /// A box made from a text's measured size holds it despite rounding, so smaller excesses are none.
 constexpr float kTextSlack = 0.05f;
+/// Letters lower than this on the screen are hard to read on a phone held at arm's length.
+constexpr float kSmallestReadablePixels = 10;
 
-/// The label's line as `Texts` prints it, and what reads wrong in it; empty when nothing does and `onlyWrong` asks.
-std::string DescribeText(const Label& label, bool onlyWrong) {
+/// A text as it shows, whether on a canvas or in the world.
+struct ShownText {
+    std::string path;
+    std::string text;
+    /// As laid out, in the text's own units.
+    TextStyle style;
+    Rect box;
+    /// On the screen, in the engine's coordinates.
+    Rect onScreen;
+    /// Screen pixels to one of the text's units, upright.
+    float pixelsPerUnit = 0;
+    /// The same once what holds it stands at its own size: a popup that grows into place is not read as small.
+    float restingPixelsPerUnit = 0;
+    /// Whether the box bounds the lines at all: a world label without a width neither wraps nor holds its lines in.
+    bool bounded = true;
+};
+
+/// Screen pixels to one unit of the canvas at the top, whatever its parts are scaled by.
+float CanvasPixelsPerUnit(const Label& label, float fallback) {
+    const Ref<Canvas> canvas = label.GetComponentInParent<Canvas>();
+    const Ref<Canvas> root = canvas ? canvas->RootCanvas() : nullptr;
+    if (!root) {
+        return fallback;
+    }
+    if (root->GetRenderMode() != RenderMode::WorldSpace) {
+        return root->ScaleFactor();
+    }
+    const Ref<RectTransform> rect = root->GetComponent<RectTransform>();
+    return rect && rect->Size().y > 0 ? RectTransformUtility::ScreenRect(*rect).height / rect->Size().y : fallback;
+}
+
+ShownText ShownOnCanvas(const Label& label) {
     const Rect box = label.GetRectTransform()->GetRect();
-    const TextLayout layout = label.Layout();
     const Rect onScreen = RectTransformUtility::ScreenRect(*label.GetRectTransform());
-    const float pixels = box.height > 0 ? layout.FontSize() * onScreen.height / box.height : 0;
+    const float pixelsPerUnit = box.height > 0 ? onScreen.height / box.height : 0;
+    ShownText shown{label.Entity()->Path(), label.Text(), label.Style(), box, onScreen, pixelsPerUnit};
+    shown.restingPixelsPerUnit = CanvasPixelsPerUnit(label, pixelsPerUnit);
+    return shown;
+}
+
+/// Its box stands around the entity, as the label lays its lines out.
+ShownText ShownInTheWorld(const WorldLabel& label) {
+    TextStyle style = label.Style();
+    style.wrap &= label.Size().x > 0;
+    style.fit &= label.Size().x > 0 && label.Size().y > 0;
+    const Rect box = Rect::MinMax(-label.Size() / 2, label.Size() / 2);
+    ShownText shown{label.Entity()->Path(), label.Text(), style, box, {}, 0, 0, label.Size().x > 0};
+    const Ref<Camera> camera = Camera::Main();
+    if (!camera) {
+        return shown;
+    }
+    const Matrix4 toWorld =
+        label.GetTransform()->LocalToWorld() * Matrix4::TRS({}, {}, Vector3::One / label.pixelsPerUnit);
+    const auto toScreen = [&](Vector2 point) {
+        return camera->WorldToScreenPoint(toWorld.TransformPoint({point.x, point.y, 0})).XY();
+    };
+    const Vector2 lines = TextLayout(label.Text(), style, box).Size();
+    const Rect around = shown.bounded ? box : Rect::MinMax(-lines / 2, lines / 2);
+    shown.onScreen = Rect::MinMax(Vector2::Min(toScreen(around.Min()), toScreen(around.Max())),
+                                  Vector2::Max(toScreen(around.Min()), toScreen(around.Max())));
+    shown.pixelsPerUnit = Vector2::Distance(toScreen({}), toScreen({0, 1}));
+    shown.restingPixelsPerUnit = shown.pixelsPerUnit;
+    return shown;
+}
+
+/// The text's line as `Texts` prints it, and what reads wrong in it; empty when nothing does and `onlyWrong` asks.
+std::string DescribeText(const ShownText& text, bool onlyWrong) {
+    const Rect box = text.box;
+    const TextLayout layout(text.text, text.style, box);
+    const float pixels = layout.FontSize() * text.pixelsPerUnit;
     // The characters as the layout counts them, an inline picture as one; each line starts where the carets step
     // down.
     std::u32string shown;
-    for (const StyledCharacter& character : ParseMarkup(label.Text(), label.FontSize(), label.Style().richText)) {
+    for (const StyledCharacter& character : ParseMarkup(text.text, text.style.fontSize, text.style.richText)) {
         shown += character.kind == StyledCharacter::Kind::Letter ? character.codePoint : U'#';
     }
     const int count = std::min(layout.CharacterCount(), static_cast<int>(shown.size()));
@@ -137,15 +207,23 @@ std::string DescribeText(const Label& label, bool onlyWrong) {
         }
     }
     // Whether the lines would stand out of the box, whether the label lets them or cuts them.
-    TextStyle whole = label.Style();
+    TextStyle whole = text.style;
     whole.overflow = TextOverflow::Overflow;
-    const Vector2 size = TextLayout(label.Text(), whole, box).Size();
-    const bool cut = label.Style().overflow != TextOverflow::Overflow;
-    if (size.x > box.width + kTextSlack) {
+    const Vector2 size = TextLayout(text.text, whole, box).Size();
+    const bool cut = text.style.overflow != TextOverflow::Overflow;
+    if (text.bounded && size.x > box.width + kTextSlack) {
         faults.push_back(Format("{0} {1:F1} wider", cut ? "cut," : "spills", size.x - box.width));
     }
-    if (size.y > box.height + kTextSlack) {
+    if (text.bounded && size.y > box.height + kTextSlack) {
         faults.push_back(Format("{0} {1:F1} taller", cut ? "cut," : "spills", size.y - box.height));
+    }
+    // Pictures alone, as a sign's icon, are no letters to read.
+    const bool letters = std::ranges::any_of(shown, [](char32_t character) {
+        return character != U'#' && character != ' ' && character != '\n' && character != 0xA0;
+    });
+    if (const float resting = layout.FontSize() * text.restingPixelsPerUnit;
+        letters && resting > 0 && resting < kSmallestReadablePixels) {
+        faults.emplace_back("too small");
     }
     if (onlyWrong && faults.empty()) {
         return {};
@@ -154,8 +232,8 @@ std::string DescribeText(const Label& label, bool onlyWrong) {
     for (const std::string& line : lines) {
         joined += (joined.empty() ? "" : " / ") + std::string(Strings::Trim(line));
     }
-    std::string described = Format("{0} [{1:F0}x{2:F0} at {3:F1}, {4:F1} px] \"{5}\"", label.Entity()->Path(),
-                                   box.width, box.height, layout.FontSize(), pixels, joined);
+    std::string described = Format("{0} [{1:F0}x{2:F0} at {3:F1}, {4:F1} px] \"{5}\"", text.path, box.width, box.height,
+                                   layout.FontSize(), pixels, joined);
     if (layout.Flaws() > 0) {
         described += Format(" flaws {0}", layout.Flaws());
     }
@@ -163,7 +241,7 @@ std::string DescribeText(const Label& label, bool onlyWrong) {
         described += " " + fault;
     }
     const Rect screen = Rect::MinMax({}, Screen::Size());
-    if (!screen.Overlaps(onScreen)) {
+    if (!screen.Overlaps(text.onScreen)) {
         described += " (off the screen)";
     }
     return described + "\n";
@@ -247,11 +325,16 @@ std::string Tree(std::string_view path) {
 }
 
 std::string Texts(std::string_view path, bool onlyWrong) {
-    std::vector<Ref<Label>> labels;
+    std::vector<ShownText> shown;
     const auto take = [&](const Ref<VelderEntity>& under) {
         for (const Ref<Label>& label : under->GetComponentsInChildren<Label>()) {
             if (label->IsEnabled() && !label->Text().empty()) {
-                labels.push_back(label);
+                shown.push_back(ShownOnCanvas(*label));
+            }
+        }
+        for (const Ref<WorldLabel>& label : under->GetComponentsInChildren<WorldLabel>()) {
+            if (label->IsEnabled() && !label->Text().empty()) {
+                shown.push_back(ShownInTheWorld(*label));
             }
         }
     };
@@ -267,8 +350,8 @@ std::string Texts(std::string_view path, bool onlyWrong) {
         }
     }
     std::string texts;
-    for (const Ref<Label>& label : labels) {
-        texts += DescribeText(*label, onlyWrong);
+    for (const ShownText& text : shown) {
+        texts += DescribeText(text, onlyWrong);
     }
     return texts;
 }

@@ -27,9 +27,10 @@ std::vector<Velder::Ref<Velder::VelderEntity>> Tappables(const Velder::Ref<Velde
 std::string TextOf(const Velder::Ref<Velder::VelderEntity>& entity);
 /// One line for each active entity: below those that match the path, or all of them.
 std::string Tree(std::string_view path = {});
-/// One line for each active label with a text, on and below those that match the path, or all of them: its box in
-/// units, its letters' size after fitting, in units and on the screen, its lines, and what reads wrong there: a word
-/// split at a line's end, a name parted, lines wider or taller than the box, spilling out of it or cut short. With
+/// One line for each active label with a text, on a canvas or in the world, on and below those that match the path,
+/// or all of them: its box in units, its letters' size after fitting, in units and on the screen, its lines, and what
+/// reads wrong there: a word split at a line's end, a name parted, lines wider or taller than the box, spilling out of
+/// it or cut short, letters too small to read. A world label without a width has no box to hold its lines. With
 /// `onlyWrong`, only the labels that read wrong.
 std::string Texts(std::string_view path = {}, bool onlyWrong = false);
 

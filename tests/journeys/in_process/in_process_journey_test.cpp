@@ -725,6 +725,13 @@ TEST_F(InProcessJourney, TheTextSurveyTellsOfSplitWordsPartedNamesAndLinesOutOfT
     unsetenv("ZARN_TEXT_SURVEY");
     const Ref<Label> label = game.Wait("Terms/Panel/Content/Text")->GetComponent<Label>();
     EXPECT_EQ(ScreenReader::Texts("Terms/Panel/Content/Text", true), "");
+    const TextStyle shown = label->Style();
+    TextStyle small = shown;
+    small.fontSize = 6;
+    label->SetStyle(small);
+    label->SetText("Fine print");
+    EXPECT_NE(ScreenReader::Texts("Terms/Panel/Content/Text", true).find("too small"), std::string::npos);
+    label->SetStyle(shown);
     const std::string name = "Alturas\u00A0de\u00A0la\u00A0Tormenta";
     struct Case {
         std::string text;
@@ -748,8 +755,13 @@ TEST_F(InProcessJourney, TheTextSurveyTellsOfSplitWordsPartedNamesAndLinesOutOfT
         const std::string said = ScreenReader::Texts("Terms/Panel/Content/Text", true);
         EXPECT_NE(said.find(fault), std::string::npos) << text << ": " << said;
     }
+    // A screen that a wait finds is surveyed, and the tap that acts on it, finding the same, adds nothing.
+    game.Run(2);
+    game.Wait("Accept");
+    EXPECT_NE(Read(survey).find("spills"), std::string::npos);
     game.Tap("Accept");
     const std::string surveyed = Read(survey);
+    EXPECT_EQ(surveyed.find("spills"), surveyed.rfind("spills")) << surveyed;
     EXPECT_NE(surveyed.find("1280x720 en: GUI_Root/Stack/Front/LoadingScreen(Clone)/Terms/Panel/Content/Text"),
               std::string::npos)
         << surveyed;
