@@ -10,6 +10,7 @@
 #include "engine/scene/velder_entity.h"
 #include "game/match3/board/generators/slot_generator.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/effects/bursts/score_effect.h"
 #include "game/match3/levels/level_design.h"
 #include "game/match3/session/project.h"
 #include "game/match3/session/session_info.h"
@@ -461,3 +462,29 @@ INSTANTIATE_TEST_SUITE_P(Boards, LargestBoardJourney,
                                            LargestBoard{"WidestAcross", true, {1280, 720}},
                                            LargestBoard{"WidestUpright", true, {720, 1280}}),
                          [](const ::testing::TestParamInfo<LargestBoard>& board) { return board.param.name; });
+
+// A score rising from a cell reads at a glance over the pieces in every shape of window, and stands no taller than
+// the cell it rises from: its letters had stood half a pixel high, a speck. The survey of texts finds it in the world
+// as it finds a canvas's labels.
+TEST_F(InProcessJourney, AScoreRisingFromACellReadsInEveryShape) {
+    GameDriver& game = Start("dragons", PastTheTutorials(R"("level": 3,)"));
+    PlayTheNextLevel(game);
+    ASSERT_FALSE(Slot::all.empty());
+    const Ref<Slot> cell = Slot::all.At({4, 4});
+    for (const auto shape : kShapes) {
+        Screen::SetResolution(shape.first, shape.second);
+        game.Run(0.5f);
+        ScoreEffect::Emit(cell->GetTransform()->Position(), 1250);
+        game.Run(0.1f);
+        const std::string where = ShapeName(Screen::Size());
+        const std::string texts = ScreenReader::Texts("Score");
+        EXPECT_NE(texts.find("\"1250\""), std::string::npos) << where << ": " << texts;
+        EXPECT_EQ(ScreenReader::Texts("Score", true), "") << where;
+        Testing::Extent letters{GameCamera::camera};
+        letters.AddDrawn(ScreenReader::FindAll("Score").back());
+        EXPECT_GE(letters.Area().height, 16) << where;
+        EXPECT_LE(letters.Area().height, CellOnScreen(cell).height) << where;
+        game.Run(1);
+    }
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
