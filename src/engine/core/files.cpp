@@ -52,7 +52,7 @@ bool WriteToDisk(const std::string& path, std::string_view bytes, mode_t mode) {
 
 } // namespace
 
-bool SetAsideUnreadable(const std::string& path) {
+bool SetAsideUnreadable(const std::string& path, std::string_view cost) {
     std::error_code error;
     const std::filesystem::file_status status = std::filesystem::status(path, error);
     // A pipe would hold up an open for reading, so only a plain file is opened.
@@ -66,8 +66,7 @@ bool SetAsideUnreadable(const std::string& path) {
     if (error) {
         return false;
     }
-    Debug::LogWarning("Moved " + path + " aside to " + aside +
-                      ": it could not be read, and every save over it would fail");
+    Debug::LogWarning("Moved " + path + " aside to " + aside + ": it could not be read, and " + std::string(cost));
     return true;
 }
 
@@ -116,23 +115,27 @@ bool WriteRefused::IsForWantOfSpace() const {
     return _error == ENOSPC || _error == EDQUOT;
 }
 
-bool HoldSpace(const std::string& path, std::uintmax_t bytes) {
+void HoldSpace(const std::string& path, std::uintmax_t bytes) {
     const Descriptor file{open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
     struct stat status{};
     if (file.number < 0 || fstat(file.number, &status) != 0) {
-        return false;
+        const int error = errno;
+        throw WriteRefused("Cannot write " + path + ": " + std::strerror(error), error);
     }
     // A file as long as the room, but sparse, as one copied or restored by a tool that leaves out runs of zeros, holds
     // none of the disk: only the blocks that it has taken count.
     const auto held = static_cast<std::uintmax_t>(status.st_size);
     const auto taken = static_cast<std::uintmax_t>(status.st_blocks) * 512;
     if (held >= bytes && taken >= bytes) {
-        return true;
+        return;
     }
     // The blocks are taken, not only the length set, so that the room is there when a write needs it.
-    if (Report(path, WriteStage::Starting) && posix_fallocate(file.number, 0, static_cast<off_t>(bytes)) == 0 &&
-        Report(path, WriteStage::Drafted)) {
-        return true;
+    int error = Report(path, WriteStage::Starting) ? posix_fallocate(file.number, 0, static_cast<off_t>(bytes)) : errno;
+    if (error == 0 && !Report(path, WriteStage::Drafted)) {
+        error = errno;
+    }
+    if (error == 0) {
+        return;
     }
     // Without the room it keeps what it held, and a file that held nothing goes.
     if (held == 0) {
@@ -140,7 +143,7 @@ bool HoldSpace(const std::string& path, std::uintmax_t bytes) {
     } else {
         [[maybe_unused]] const int kept = ftruncate(file.number, status.st_size);
     }
-    return false;
+    throw WriteRefused("Cannot write " + path + ": " + std::strerror(error), error);
 }
 
 bool GiveBackHeldSpace(const std::string& path, std::uintmax_t bytes) {

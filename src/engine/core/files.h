@@ -16,9 +16,9 @@ std::optional<std::string> Read(const std::string& path);
 enum class Access { Shared, OwnerOnly };
 
 /// Moves what stands at `path` aside, to the same name with ".damaged" after it, when it is a folder or a file that
-/// cannot be opened for reading: each write of the file would fail on it. A warning names both paths. Says whether
-/// it moved anything.
-bool SetAsideUnreadable(const std::string& path);
+/// cannot be opened for reading: each write of the file would fail on it. A warning names both paths and what the
+/// file would cost, `cost`. Says whether it moved anything.
+bool SetAsideUnreadable(const std::string& path, std::string_view cost = "every save over it would fail");
 
 /// A write that the system refused, with the error number that says why.
 class WriteRefused : public IOException {
@@ -37,9 +37,9 @@ private:
 void WriteAtomically(const std::string& path, std::string_view bytes, Access access = Access::Shared);
 
 /// Holds at least `bytes` of the disk in the file at `path`, to be given back by `GiveBackHeldSpace` to a write that
-/// would find the disk full. A file that holds less grows; on a disk without the room it keeps what it held. Says
-/// whether it holds them.
-bool HoldSpace(const std::string& path, std::uintmax_t bytes);
+/// would find the disk full. A file that holds less grows. Where it cannot, it throws `WriteRefused`; on a disk
+/// without the room the file keeps what it held.
+void HoldSpace(const std::string& path, std::uintmax_t bytes);
 /// Gives back `bytes` of what the file at `path` holds, or the whole file when it holds no more than that. Says
 /// whether it held any.
 bool GiveBackHeldSpace(const std::string& path, std::uintmax_t bytes);

@@ -229,15 +229,23 @@ TEST_F(Storage, AWriteThatTheDiskRefusesAtAnyStageLeavesTheOldFileAndNoDraft) {
 }
 
 // Room held back on the disk is taken whole, given back a part at a time and then whole, and on a disk that has no
-// room for it the file keeps what it held.
+// room for it the file keeps what it held; a refusal says why.
 TEST_F(Storage, HeldSpaceIsTakenOnTheDiskAndGivenBackAPartAtATime) {
     const std::string path = DataDirectory() + "/held";
     const auto held = [&] { return std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0; };
-    ASSERT_TRUE(Files::HoldSpace(path, 64 * 1024));
+    const auto refusal = [](const std::string& at, std::uintmax_t bytes) -> std::string {
+        try {
+            Files::HoldSpace(at, bytes);
+            return "held";
+        } catch (const Files::WriteRefused& problem) {
+            return problem.IsForWantOfSpace() ? std::string("no room: ") + problem.what() : problem.what();
+        }
+    };
+    ASSERT_EQ(refusal(path, 64 * 1024), "held");
     struct stat status{};
     ASSERT_EQ(stat(path.c_str(), &status), 0);
     EXPECT_GE(status.st_blocks * 512, 64 * 1024) << "only the length was set";
-    EXPECT_TRUE(Files::HoldSpace(path, 16 * 1024));
+    EXPECT_EQ(refusal(path, 16 * 1024), "held");
     EXPECT_EQ(held(), 64u * 1024);
     EXPECT_TRUE(Files::GiveBackHeldSpace(path, 8 * 1024));
     EXPECT_EQ(held(), 56u * 1024);
@@ -245,19 +253,23 @@ TEST_F(Storage, HeldSpaceIsTakenOnTheDiskAndGivenBackAPartAtATime) {
     const std::string sparse = DataDirectory() + "/sparse";
     Files::WriteAtomically(sparse, "");
     ASSERT_EQ(truncate(sparse.c_str(), 64 * 1024), 0);
-    EXPECT_TRUE(Files::HoldSpace(sparse, 64 * 1024));
+    EXPECT_EQ(refusal(sparse, 64 * 1024), "held");
     ASSERT_EQ(stat(sparse.c_str(), &status), 0);
     EXPECT_GE(status.st_blocks * 512, 64 * 1024) << "a sparse file was taken as holding the room";
+    // A folder in the way.
+    const std::string folder = DataDirectory() + "/folder";
+    std::filesystem::create_directory(folder);
+    EXPECT_EQ(refusal(folder, 4096), "Cannot write " + folder + ": Is a directory");
 
     failingStage = Files::WriteStage::Drafted;
     failingError = ENOSPC;
     Files::ObserveWrites(&FailAtStage);
-    EXPECT_FALSE(Files::HoldSpace(path, 64 * 1024));
+    EXPECT_EQ(refusal(path, 64 * 1024), "no room: Cannot write " + path + ": No space left on device");
     EXPECT_EQ(held(), 56u * 1024);
     EXPECT_TRUE(Files::GiveBackHeldSpace(path, 100 * 1024));
     EXPECT_FALSE(std::filesystem::exists(path));
     EXPECT_FALSE(Files::GiveBackHeldSpace(path, 4096));
-    EXPECT_FALSE(Files::HoldSpace(path, 64 * 1024));
+    EXPECT_NE(refusal(path, 64 * 1024), "held");
     EXPECT_FALSE(std::filesystem::exists(path)) << "a disk without room keeps no empty file";
     Files::ObserveWrites(nullptr);
 }

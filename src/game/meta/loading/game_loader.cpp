@@ -284,14 +284,32 @@ void GameLoader::WritePlayerFile(const std::string& text) {
     }
 }
 
+void GameLoader::HoldSpaceForProgress() {
+    // A level won on a disk that fills later must not live in this run alone: the room for its save is taken now,
+    // and what a save took of it is taken again once the disk has room.
+    const std::string path = HeldSpacePath();
+    Files::SetAsideUnreadable(path, "no room for the progress could be held in it");
+    try {
+        Files::HoldSpace(path, kSpaceHeldForProgress);
+        _heldSpaceRefused = false;
+    } catch (const Files::WriteRefused& problem) {
+        // A full disk keeps what it held, and a save that meets it says so then. Any other refusal, as of a read-only
+        // file, means a save on a full disk is lost, which the player would otherwise learn only then.
+        if (!problem.IsForWantOfSpace() && !std::exchange(_heldSpaceRefused, true)) {
+            Debug::LogWarning(
+                Format("No room is held back for the progress on this device. {0}. Progress won while the "
+                       "disk is full will not be kept on it.",
+                       problem.what()));
+        }
+    }
+}
+
 Ref<GameModel> GameLoader::Load(const Ref<Attr>& data) {
     // A folder or an unreadable file in place of a local document would fail every save of it, at every start.
     for (const std::string& path : {PlayerJsonPath(), GameJsonPath(), ResolutionsJsonPath()}) {
         Files::SetAsideUnreadable(path);
     }
-    // A level won on a disk that fills later must not live in this run alone: the room for its save is taken now,
-    // and what a save took of it is taken again once the disk has room.
-    Files::HoldSpace(HeldSpacePath(), kSpaceHeldForProgress);
+    HoldSpaceForProgress();
     // What is loaded now holds the won level if the device kept it, or the backend has it already.
     _wonLevel.reset();
     _unsentLevelEnds.clear();

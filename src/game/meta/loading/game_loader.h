@@ -66,6 +66,8 @@ public:
 
     std::string PlayerJsonPath() const;
     std::string GameJsonPath() const;
+    /// The file that holds back room on the disk for the player's copy.
+    std::string HeldSpacePath() const;
     bool IsLocalGame() const { return true; }
     /// The map, "narrative" or "dragons", that the A/B answers kept in `directory` by a load from the backend name;
     /// none where no load kept any there, or the copy is damaged.
@@ -159,8 +161,8 @@ private:
     /// Whether the order is a gift of the inbox whose message the login still lists.
     bool IsGiftStillListed(const std::string& orderId) const;
     std::string ResolutionsJsonPath() const;
-    /// The file that holds back room on the disk for the player's copy.
-    std::string HeldSpacePath() const;
+    /// Takes the room for the player's copy at each load; a folder or an unreadable file in its way is set aside.
+    void HoldSpaceForProgress();
     /// Writes the player's copy, on a full disk into the room held back for it; throws as the write does without it.
     void WritePlayerFile(const std::string& text);
     LocalCopy CopyAt(const std::string& path) const;
@@ -189,6 +191,8 @@ private:
     /// Whether the last save of the player's copy took room held back for it, which is told once until a save needs
     /// none.
     bool _drawingOnHeldSpace = false;
+    /// Whether holding that room failed for a reason other than a full disk, which is told once until it is held.
+    bool _heldSpaceRefused = false;
     std::optional<WonLevel> _wonLevel;
     std::vector<Velder::Ref<Tessaro::Attributes::AttrDic>> _unsentLevelEnds;
     /// The hash of the last player's state that the backend took since the load.

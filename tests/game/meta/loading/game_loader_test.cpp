@@ -2,6 +2,7 @@
 
 #include "engine/assets/resources.h"
 #include "engine/core/asset.h"
+#include "engine/core/files.h"
 #include "engine/core/text/format.h"
 #include "framework/backend/login/i_login.h"
 #include "framework/backend/login/i_login_data.h"
@@ -20,6 +21,8 @@
 #include "support/engine_test.h"
 #include "support/log_recorder.h"
 
+#include <array>
+#include <cerrno>
 #include <filesystem>
 #include <regex>
 
@@ -535,30 +538,80 @@ TEST_F(GameLoaderTest, DamagedFilesGiveWayToTheServersOrTheBuiltInState) {
     EXPECT_GT(Services::Resolve<GameModel>()->Config->GetIntGlobal("MAX_LIVES"), 0);
 }
 
+// The room held back for the progress among them: in a folder it would never be held.
 TEST_F(GameLoaderTest, AFolderInPlaceOfALocalFileIsSetAsideOnceAndTheFileIsThenKeptAgain) {
     const Ref<GameLoader> loader = LoaderFor(false);
-    for (const std::string& path : {loader->PlayerJsonPath(), loader->GameJsonPath()}) {
+    const std::array paths = {loader->PlayerJsonPath(), loader->GameJsonPath(), loader->HeldSpacePath()};
+    for (const std::string& path : paths) {
         IO::FileUtils::WriteAllText(path + "/inside", "kept");
     }
     {
         const Testing::LogRecorder log;
         loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
         EXPECT_EQ(log.Errors(), 0);
-        EXPECT_EQ(log.Messages(LogType::Warning).size(), 2u);
+        const std::vector<std::string> warnings = log.Messages(LogType::Warning);
+        ASSERT_EQ(warnings.size(), 3u);
+        EXPECT_EQ(warnings.back(), "Moved " + paths[2] + " aside to " + paths[2] +
+                                       ".damaged: it could not be read, and no room for the progress could be held "
+                                       "in it");
     }
     EXPECT_EQ(Coins(), 22);
     EXPECT_FALSE(loader->IsSavingFailing(LocalCopy::Game));
     EXPECT_FALSE(loader->IsSavingFailing(LocalCopy::Player));
-    for (const std::string& path : {loader->PlayerJsonPath(), loader->GameJsonPath()}) {
+    for (const std::string& path : paths) {
         EXPECT_TRUE(IO::FileUtils::ExistsFile(path)) << path;
         EXPECT_EQ(IO::FileUtils::ReadAllText(path + ".damaged/inside"), "kept") << path;
     }
+    EXPECT_EQ(std::filesystem::file_size(paths[2]), GameLoader::kSpaceHeldForProgress);
 
     const Testing::LogRecorder log;
     loader->Load(Answer(R"({"level": 3, "resources": {"c": 33}})"));
     EXPECT_TRUE(log.Messages(LogType::Warning).empty());
     EXPECT_EQ(Coins(), 33);
     EXPECT_NE(PlayerFile(loader).find("33"), std::string::npos);
+}
+
+namespace {
+
+int refusedHold = 0;
+/// Refuses the room held for the progress, with `refusedHold`, and lets every other write through.
+int RefuseHeldSpace(const std::string& path, Files::WriteStage) {
+    return path.ends_with(".reserve") ? refusedHold : 0;
+}
+
+} // namespace
+
+// A load that cannot hold the room for the progress, as in a file that the player may not write, says so once, by the
+// file's path, until the room is held again; a full disk keeps what it held, and a save that meets it tells.
+TEST_F(GameLoaderTest, RoomThatCannotBeHeldForTheProgressIsLoggedOnceWithItsPathAndAFullDiskIsLeftToTheSave) {
+    const Ref<GameLoader> loader = LoaderFor(false);
+    const std::string path = loader->HeldSpacePath();
+    Files::ObserveWrites(&RefuseHeldSpace);
+    const auto warnings = [&] {
+        const Testing::LogRecorder log;
+        loader->Load(Answer(R"({"level": 2, "resources": {"c": 22}})"));
+        EXPECT_EQ(log.Errors(), 0);
+        return log.Messages(LogType::Warning);
+    };
+    refusedHold = EACCES;
+    const std::vector<std::string> refusal = {"No room is held back for the progress on this device. Cannot write " +
+                                              path +
+                                              ": Permission denied. Progress won while the disk is full will not be "
+                                              "kept on it."};
+    EXPECT_EQ(warnings(), refusal);
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_EQ(Coins(), 22);
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    refusedHold = 0;
+    EXPECT_TRUE(warnings().empty());
+    EXPECT_EQ(std::filesystem::file_size(path), GameLoader::kSpaceHeldForProgress);
+    refusedHold = ENOSPC;
+    std::filesystem::remove(path);
+    EXPECT_TRUE(warnings().empty());
+    refusedHold = EACCES;
+    EXPECT_EQ(warnings(), refusal) << "told again once it had been held";
+    Files::ObserveWrites(nullptr);
 }
 
 TEST_F(GameLoaderTest, AReadOnlyPlayerFileIsLoggedOnceWithItsPathUntilItCanBeWrittenAgain) {
