@@ -9,11 +9,12 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cerrno>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <optional>
-#include <sys/mman.h>
+#include <span>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -27,6 +28,21 @@ std::uint32_t LittleEndian(const char* bytes, int count) {
         value = value << 8 | static_cast<unsigned char>(bytes[index]);
     }
     return value;
+}
+
+/// Reads into `into` from `at` on, until it is full or the file ends; gives the bytes read. A file cut short gives
+/// what it still holds, and one that cannot be read none.
+std::size_t ReadAt(int file, off_t at, std::span<std::byte> into) {
+    std::size_t read = 0;
+    while (read < into.size()) {
+        const ssize_t count = pread(file, into.data() + read, into.size() - read, at + static_cast<off_t>(read));
+        if (count > 0) {
+            read += static_cast<std::size_t>(count);
+        } else if (count == 0 || errno != EINTR) {
+            break;
+        }
+    }
+    return read;
 }
 
 /// What the chunks' headers of a sound file say of its samples.
@@ -171,20 +187,15 @@ Ref<Object> LoadClip(const std::string& path) {
 
 VELDER_REGISTER(AudioClip);
 
-/// A file mapped into memory to be read; the system brings in its pages as they are reached. The file stays open, so
-/// that its size can be asked again.
-struct AudioClip::Mapping {
-    void* start = MAP_FAILED;
-    std::size_t bytes = 0;
+/// A file whose samples are read as they are played. It stays open, and each piece is read at its place: a file cut
+/// short in place gives fewer bytes there, where pages mapped from it would fault when read.
+struct AudioClip::Pieces {
     int file = -1;
     /// Where the samples begin in the file, and the bytes of a frame of them.
-    std::size_t dataStart = 0;
+    off_t dataStart = 0;
     std::size_t frameBytes = 0;
 
-    ~Mapping() {
-        if (start != MAP_FAILED) {
-            munmap(start, bytes);
-        }
+    ~Pieces() {
         if (file >= 0) {
             close(file);
         }
@@ -212,72 +223,77 @@ float AudioClip::Length() {
         _length = LengthInHeader(_file);
     }
     if (!_length) {
-        const std::size_t samples = Samples().size();
-        _length = static_cast<float>(samples) / static_cast<float>(SampleRate * _channels);
+        _length = static_cast<float>(Frames()) / static_cast<float>(SampleRate);
     }
     return *_length;
 }
 
-std::span<const std::int16_t> AudioClip::Samples() {
+std::size_t AudioClip::Frames() {
     if (!std::exchange(_read, true) && !_file.empty() && !Read()) {
-        _decoded.clear();
-        _heard = {};
+        _samples.clear();
+        _pieces.reset();
+        _frames = 0;
         Debug::LogError("Cannot read the sound " + _file + ": " + SDL_GetError());
     }
-    return _heard;
+    return _frames;
+}
+
+std::span<const std::int16_t> AudioClip::FramesFrom(std::size_t first, std::size_t count,
+                                                    std::span<std::int16_t> room) const {
+    if (first >= _frames) {
+        return {};
+    }
+    const auto channels = static_cast<std::size_t>(_channels);
+    count = std::min(count, _frames - first);
+    if (!_pieces) {
+        return std::span<const std::int16_t>(_samples).subspan(first * channels, count * channels);
+    }
+    const std::span<std::int16_t> into = room.first(count * channels);
+    const std::size_t bytes =
+        ReadAt(_pieces->file, _pieces->dataStart + static_cast<off_t>(first * _pieces->frameBytes),
+               std::as_writable_bytes(into));
+    return into.first(bytes / _pieces->frameBytes * channels);
 }
 
 bool AudioClip::Read() {
-    // The file's own samples are mapped rather than read: what they take in memory is the pages that the mixer has
-    // reached, where a piece of music read whole took megabytes from its first note. Read ahead by the system, so
-    // that the mixing thread does not wait for the disk.
+    // A file in the clip's own form is taken as it stands. A long one is read in pieces as it plays: what it takes in
+    // memory is the system's cache of the file, which reads ahead so that the mixing thread does not wait for the
+    // disk, where a piece of music read whole took megabytes from its first note.
     if (const std::optional<WaveLayout> layout = KeptLayout(_file)) {
-        auto mapping = std::make_unique<Mapping>();
-        mapping->file = open(_file.c_str(), O_RDONLY | O_CLOEXEC);
-        if (struct stat status{}; mapping->file >= 0 && fstat(mapping->file, &status) == 0 &&
-                                  status.st_size >= layout->dataStart + layout->dataBytes) {
-            mapping->bytes = static_cast<std::size_t>(status.st_size);
-            mapping->start = mmap(nullptr, mapping->bytes, PROT_READ, MAP_PRIVATE, mapping->file, 0);
-            mapping->dataStart = static_cast<std::size_t>(layout->dataStart);
-            mapping->frameBytes = layout->frameBytes;
-        }
-        if (mapping->start != MAP_FAILED) {
-            madvise(mapping->start, mapping->bytes, MADV_WILLNEED);
-            const auto frames = static_cast<std::size_t>(layout->dataBytes / layout->frameBytes);
-            _heard = {
-                reinterpret_cast<const std::int16_t*>(static_cast<const char*>(mapping->start) + layout->dataStart),
-                frames * layout->channels};
+        auto pieces = std::make_unique<Pieces>();
+        pieces->file = open(_file.c_str(), O_RDONLY | O_CLOEXEC);
+        if (pieces->file >= 0) {
+            pieces->dataStart = static_cast<off_t>(layout->dataStart);
+            pieces->frameBytes = layout->frameBytes;
             _channels = static_cast<int>(layout->channels);
-            _mapping = std::move(mapping);
+            _frames = static_cast<std::size_t>(layout->dataBytes / layout->frameBytes);
+            if (static_cast<std::size_t>(layout->dataBytes) > ReadWholeBytes) {
+                posix_fadvise(pieces->file, 0, 0, POSIX_FADV_WILLNEED);
+                _pieces = std::move(pieces);
+                return true;
+            }
+            // A file cut short since its header was read gives the whole frames that it still holds.
+            _samples.resize(_frames * layout->channels);
+            const std::size_t bytes =
+                ReadAt(pieces->file, pieces->dataStart, std::as_writable_bytes(std::span(_samples)));
+            _frames = bytes / layout->frameBytes;
+            _samples.resize(_frames * layout->channels);
             return true;
         }
     }
-    if (!Decode(_file, _decoded, _channels)) {
+    if (!Decode(_file, _samples, _channels)) {
         return false;
     }
-    _heard = _decoded;
+    _frames = _samples.size() / _channels;
     return true;
-}
-
-std::size_t AudioClip::FramesOnDisk() const {
-    const std::size_t frames = _heard.size() / _channels;
-    if (!_mapping) {
-        return frames;
-    }
-    struct stat status{};
-    if (fstat(_mapping->file, &status) != 0) {
-        return 0;
-    }
-    const auto bytes = static_cast<std::size_t>(status.st_size);
-    return bytes <= _mapping->dataStart ? 0 : std::min(frames, (bytes - _mapping->dataStart) / _mapping->frameBytes);
 }
 
 void AudioClip::LetGo() {
     // A damaged file holds nothing, and is not logged again.
-    if (!_heard.empty()) {
-        _heard = {};
-        _decoded = {};
-        _mapping.reset();
+    if (_frames > 0) {
+        _samples = {};
+        _pieces.reset();
+        _frames = 0;
         _read = false;
     }
 }

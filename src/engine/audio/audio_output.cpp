@@ -42,8 +42,7 @@ struct Channel {
     /// Keeps the samples that the mixing thread reads.
     Ref<AudioClip> clip;
     Mix_Chunk chunk{};
-    /// The clip's samples, and the next frame of them that the mixing thread puts in the device's form.
-    const std::int16_t* samples = nullptr;
+    /// The clip's frames, and the next of them that the mixing thread puts in the device's form.
     int clipChannels = 1;
     std::size_t frames = 0;
     std::size_t next = 0;
@@ -92,28 +91,33 @@ const Uint8* Silence(std::size_t bytes) {
 /// volume, a mono clip's on both sides.
 void Convert(int, void* stream, int bytes, void* data) {
     constexpr float Scale = 1.f / 32768;
+    constexpr std::array<std::int16_t, 2> Quiet{};
+    // What a clip read from its file in pieces reads into; the mixing thread's alone.
+    static std::array<std::int16_t, BufferFrames * AudioClip::DeviceChannels> room;
     auto& channel = *static_cast<Channel*>(data);
     auto* frames = static_cast<float*>(stream);
     const auto count = static_cast<std::size_t>(bytes) / (AudioClip::DeviceChannels * sizeof(float));
-    const int right = channel.clipChannels - 1;
+    const auto clipChannels = static_cast<std::size_t>(channel.clipChannels);
     const bool cut = channel.cut.load(std::memory_order_acquire);
     const float volume = channel.volume.load(std::memory_order_relaxed);
-    // A file cut short in place while it plays is heard as silence from the cut, where its pages would fault.
-    const std::size_t onDisk = channel.clip->FramesOnDisk();
-    constexpr std::array<std::int16_t, 2> Quiet{};
-    for (std::size_t frame = 0; frame < count; ++frame) {
-        const std::int16_t* from =
-            channel.next < onDisk ? channel.samples + channel.next * channel.clipChannels : Quiet.data();
-        channel.heardVolume += std::clamp(volume - channel.heardVolume, -VolumeStep, VolumeStep);
-        float gain = Scale * channel.heardVolume;
-        if (cut) {
-            gain *= channel.cutFrames < CutFrames ? 1 - static_cast<float>(channel.cutFrames++) / CutFrames : 0;
-        }
-        frames[2 * frame] = from[0] * gain;
-        frames[2 * frame + 1] = from[right] * gain;
-        // The mixer hands a loop's end and its start over in separate calls, so the count turns with it.
-        if (++channel.next == channel.frames) {
-            channel.next = 0;
+    for (std::size_t frame = 0; frame < count;) {
+        // Each piece ends at the buffer's end or the clip's, where a loop starts again.
+        const std::size_t piece = std::min({count - frame, channel.frames - channel.next, std::size_t{BufferFrames}});
+        // A file cut short in place while it plays gives fewer frames, and is heard as silence from the cut.
+        const std::span<const std::int16_t> read = channel.clip->FramesFrom(channel.next, piece, room);
+        for (std::size_t at = 0; at < piece; ++at, ++frame) {
+            const std::int16_t* from = (at + 1) * clipChannels <= read.size() ? &read[at * clipChannels] : Quiet.data();
+            channel.heardVolume += std::clamp(volume - channel.heardVolume, -VolumeStep, VolumeStep);
+            float gain = Scale * channel.heardVolume;
+            if (cut) {
+                gain *= channel.cutFrames < CutFrames ? 1 - static_cast<float>(channel.cutFrames++) / CutFrames : 0;
+            }
+            frames[2 * frame] = from[0] * gain;
+            frames[2 * frame + 1] = from[clipChannels - 1] * gain;
+            // The mixer hands a loop's end and its start over in separate calls, so the count turns with it.
+            if (++channel.next == channel.frames) {
+                channel.next = 0;
+            }
         }
     }
 }
@@ -194,13 +198,12 @@ void Close() {
 }
 
 int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
-    for (int index = 0; isOpen && !clip->Samples().empty() && index < ChannelCount; ++index) {
+    for (int index = 0; isOpen && clip->Frames() > 0 && index < ChannelCount; ++index) {
         Channel& channel = channels[index];
         if (channel.taken || Mix_Playing(index)) {
             continue;
         }
-        const std::span<const std::int16_t> samples = clip->Samples();
-        const std::size_t frames = samples.size() / clip->Channels();
+        const std::size_t frames = clip->Frames();
         const std::size_t bytes = frames * AudioClip::DeviceChannels * sizeof(float);
         const Uint8* source = Silence(bytes);
         // The mixer forgets a channel's effects when its chunk ends, so each playing registers again, ahead of the
@@ -208,7 +211,6 @@ int Start(const Ref<AudioClip>& clip, bool loop, float volume, float pan) {
         if (!source || !Mix_RegisterEffect(index, &Convert, nullptr, &channel)) {
             return NoChannel;
         }
-        channel.samples = samples.data();
         channel.clipChannels = clip->Channels();
         channel.frames = frames;
         channel.next = 0;

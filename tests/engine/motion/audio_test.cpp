@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <ranges>
 #include <span>
 #include <unistd.h>
@@ -83,9 +84,21 @@ std::string Wave(const std::vector<std::int16_t>& samples, WaveForm form = {}) {
     return file;
 }
 
+/// Every sample of the clip, read in pieces of an odd length, as the mixer reads it.
+std::vector<std::int16_t> SamplesOf(AudioClip& clip) {
+    constexpr std::size_t Piece = 1001;
+    std::vector<std::int16_t> samples;
+    std::vector<std::int16_t> room(Piece * AudioClip::DeviceChannels);
+    for (std::size_t first = 0; first < clip.Frames(); first += Piece) {
+        const std::span<const std::int16_t> read = clip.FramesFrom(first, Piece, room);
+        samples.insert(samples.end(), read.begin(), read.end());
+    }
+    return samples;
+}
+
 int Peak(AudioClip& clip) {
     int peak = 0;
-    for (const int sample : clip.Samples()) {
+    for (const int sample : SamplesOf(clip)) {
         peak = std::max(peak, std::abs(sample));
     }
     return peak;
@@ -94,21 +107,22 @@ int Peak(AudioClip& clip) {
 class AudioTest : public Testing::EngineTest {
 protected:
     /// A tone for seeing steps in what a device receives: it rises gently over a tenth of a second and holds at half
-    /// of full scale for three seconds; `Sounds/hum`.
-    Ref<Voice> StartHum() {
-        std::vector<std::int16_t> hum(3 * AudioClip::SampleRate, 16384);
+    /// of full scale for three seconds, or `seconds`; `Sounds/hum_3`, or `Sounds/hum_` and the seconds.
+    Ref<Voice> StartHum(int seconds = 3) {
+        std::vector<std::int16_t> hum(seconds * AudioClip::SampleRate, 16384);
         for (int frame = 0; frame < AudioClip::SampleRate / 10; ++frame) {
             hum[frame] = static_cast<std::int16_t>(16384 * frame / (AudioClip::SampleRate / 10));
         }
-        WriteAsset("sounds/hum.wav", Wave(hum));
-        return Voice::Start(Resources::Load<AudioClip>("Sounds/hum"), {});
+        const std::string name = "hum_" + std::to_string(seconds);
+        WriteAsset("sounds/" + name + ".wav", Wave(hum));
+        return Voice::Start(Resources::Load<AudioClip>("Sounds/" + name), {});
     }
 
     /// Opens the device that writes to `recording` and starts the hum; returns once the device holds it at its level,
     /// `heard` holding what it has received by then.
-    Ref<Voice> HumHeldOnTheDevice(const std::string& recording, std::vector<float>& heard) {
+    Ref<Voice> HumHeldOnTheDevice(const std::string& recording, std::vector<float>& heard, int seconds = 3) {
         OpenRecording(recording);
-        const Ref<Voice> voice = StartHum();
+        const Ref<Voice> voice = StartHum(seconds);
         EXPECT_TRUE(HeardHolding(recording, heard, 0.5f, 0));
         return voice;
     }
@@ -132,12 +146,13 @@ TEST_F(AudioTest, EveryNamedSoundIsShortAudibleAndUnclippedAndLoopsHaveNoSeam) {
             EXPECT_LT(clip->Length(), 4.5f) << name;
             EXPECT_GT(Peak(*clip), 1000) << name;
             EXPECT_LT(Peak(*clip), 30000) << name;
-            EXPECT_LT(std::abs(clip->Samples().back()), 100) << name;
+            EXPECT_LT(std::abs(SamplesOf(*clip).back()), 100) << name;
         }
     }
     for (const auto& [name, clips] : table->playlists) {
         EXPECT_LT(Peak(*clips[0]), 30000) << name;
-        EXPECT_NEAR(clips[0]->Samples().front(), clips[0]->Samples().back(), 400) << name;
+        const std::vector<std::int16_t> samples = SamplesOf(*clips[0]);
+        EXPECT_NEAR(samples.front(), samples.back(), 400) << name;
     }
 }
 
@@ -179,8 +194,7 @@ TEST_F(AudioTest, AVoiceInSilenceTakesItsClipsLengthFromTheFileWithoutHoldingIts
     EXPECT_FALSE(voice->Clip()->IsRead());
     EXPECT_FALSE(music->IsRead());
     EXPECT_GT(seconds, 10);
-    const auto samples = static_cast<float>(music->Samples().size());
-    EXPECT_EQ(seconds, samples / static_cast<float>(AudioClip::SampleRate * music->Channels()));
+    EXPECT_EQ(seconds, static_cast<float>(music->Frames()) / AudioClip::SampleRate);
 }
 
 TEST_F(AudioTest, AScenesSoundsLeaveMemoryWithItWhileWhatSoundsAcrossTheChangeStays) {
@@ -198,7 +212,7 @@ TEST_F(AudioTest, AScenesSoundsLeaveMemoryWithItWhileWhatSoundsAcrossTheChangeSt
     SceneManager::LoadScene("Map");
     EXPECT_TRUE(RunUntilReally([&] { return !music->IsRead(); }));
     EXPECT_TRUE(fanfare->Clip()->IsRead());
-    EXPECT_FALSE(fanfare->Clip()->Samples().empty());
+    EXPECT_GT(fanfare->Clip()->Frames(), 0u);
 
     fanfare->Stop();
     SceneManager::LoadScene("Board");
@@ -226,7 +240,7 @@ TEST_F(AudioTest, AMonoSoundReachesTheDeviceOnBothSidesSampleForSampleAcrossItsL
     const std::string recording = DataDirectory() + "/device.raw";
     OpenRecording(recording);
     const Ref<AudioClip> clip = Resources::Load<AudioClip>("Sounds/btn_main");
-    const std::span<const std::int16_t> samples = clip->Samples();
+    const std::vector<std::int16_t> samples = SamplesOf(*clip);
     ASSERT_EQ(clip->Channels(), 1);
     const auto first = static_cast<std::size_t>(std::ranges::find_if(samples, [](int sample) { return sample != 0; }) -
                                                 samples.begin());
@@ -371,47 +385,74 @@ TEST_F(AudioTest, ASoundMutedAndUnmutedAsItPlaysMovesWithoutAClick) {
     EXPECT_LT(LargestStep(heard), 0.01f);
 }
 
-// A file in the clip's own form is read as it stands, whatever chunks come before its samples; one cut short plays the
-// whole frames that it holds.
+// A file in the clip's own form is read as it stands, whatever chunks come before its samples, a short one whole and
+// a long one in pieces; one cut short plays the whole frames that it holds.
 TEST_F(AudioTest, ASoundFileIsReadSampleForSampleAndOneCutShortPlaysWhatItHolds) {
-    std::vector<std::int16_t> written(4410);
-    for (std::size_t index = 0; index < written.size(); ++index) {
-        written[index] = static_cast<std::int16_t>(index * 37 % 65536 - 32768);
-    }
-    const auto firstOf = [&](std::size_t count) { return std::vector(written.begin(), written.begin() + count); };
+    const auto written = [](std::size_t count) {
+        std::vector<std::int16_t> samples(count);
+        for (std::size_t index = 0; index < count; ++index) {
+            samples[index] = static_cast<std::int16_t>(index * 37 % 65536 - 32768);
+        }
+        return samples;
+    };
+    constexpr std::size_t Short = 4410;
+    constexpr std::size_t Long = AudioClip::ReadWholeBytes / sizeof(std::int16_t) + 4410;
     const struct {
         const char* file;
+        std::size_t samples;
         WaveForm form;
-        std::vector<std::int16_t> read;
+        /// How many of them are read.
+        std::size_t read;
         int channels;
     } cases[] = {
-        {"mono", {}, written, 1},
-        {"stereo", {.channels = 2}, written, 2},
-        {"odd_chunk_before", {.chunkBefore = 7}, written, 1},
-        {"cut_mono", {.cut = 3}, firstOf(written.size() - 2), 1},
-        {"cut_stereo", {.channels = 2, .cut = 5}, firstOf(written.size() - 4), 2},
+        {"mono", Short, {}, Short, 1},
+        {"stereo", Short, {.channels = 2}, Short, 2},
+        {"odd_chunk_before", Short, {.chunkBefore = 7}, Short, 1},
+        {"cut_mono", Short, {.cut = 3}, Short - 2, 1},
+        {"cut_stereo", Short, {.channels = 2, .cut = 5}, Short - 4, 2},
+        {"long_mono", Long, {}, Long, 1},
+        {"long_stereo_odd_chunk_before", Long, {.channels = 2, .chunkBefore = 7}, Long, 2},
+        {"long_cut_stereo", Long, {.channels = 2, .cut = 5}, Long - 4, 2},
     };
     for (const auto& each : cases) {
-        WriteAsset(std::string("sounds/") + each.file + ".wav", Wave(written, each.form));
+        WriteAsset(std::string("sounds/") + each.file + ".wav", Wave(written(each.samples), each.form));
         const Ref<AudioClip> clip = Resources::Load<AudioClip>(std::string("Sounds/") + each.file);
         const float seconds = clip->Length();
-        EXPECT_TRUE(std::ranges::equal(clip->Samples(), each.read)) << each.file;
+        EXPECT_EQ(SamplesOf(*clip), written(each.read)) << each.file;
         EXPECT_EQ(clip->Channels(), each.channels) << each.file;
-        EXPECT_EQ(seconds, static_cast<float>(each.read.size() / each.channels) / AudioClip::SampleRate) << each.file;
+        EXPECT_EQ(seconds, static_cast<float>(each.read / each.channels) / AudioClip::SampleRate) << each.file;
     }
 }
 
-// A sound file that the clip maps, cut short in place while it plays, is heard as silence from the cut on: the pages
-// past the cut, read, would end the game.
-TEST_F(AudioTest, ASoundFileCutShortInPlaceWhileItPlaysFallsSilentFromTheCut) {
-    const std::string recording = DataDirectory() + "/device.raw";
-    std::vector<float> heard;
-    const Ref<Voice> hum = HumHeldOnTheDevice(recording, heard);
-    // Its header and a few hundredths of a second, which the mixer has passed.
-    ASSERT_EQ(truncate(Application::FindAsset("sounds/hum.wav").c_str(), 4096), 0);
-    EXPECT_TRUE(HeardHolding(recording, heard, 0, heard.size()));
-    EXPECT_TRUE(hum->IsPlaying());
-    AudioOutput::Close();
+// A sound file cut short in place while it plays, over and over for a third of a second as the mixer reads it and
+// then for good: a short one, read whole, plays on, and a long one, read in pieces, falls silent from the cut. Read
+// from pages mapped from the file, a cut between the mixer's look at the file's size and its reads ended the game.
+TEST_F(AudioTest, ASoundFileCutShortInPlaceWhileItPlaysEndsNothingAndALongOneFallsSilentFromTheCut) {
+    ASSERT_GT(7 * AudioClip::SampleRate * sizeof(std::int16_t), AudioClip::ReadWholeBytes);
+    ASSERT_LT(3 * AudioClip::SampleRate * sizeof(std::int16_t), AudioClip::ReadWholeBytes);
+    for (const auto& [seconds, heardAfter] : {std::pair{3, 0.5f}, std::pair{7, 0.f}}) {
+        const std::string recording = DataDirectory() + "/device.raw";
+        std::vector<float> heard;
+        const Ref<Voice> hum = HumHeldOnTheDevice(recording, heard, seconds);
+        const std::string file = Application::FindAsset("sounds/hum_" + std::to_string(seconds) + ".wav");
+        const auto size = static_cast<off_t>(std::filesystem::file_size(file));
+        // Its header and a few hundredths of a second, which the mixer has passed.
+        constexpr off_t Cut = 4096;
+        const std::uintmax_t until = std::filesystem::file_size(recording) +
+                                     AudioClip::SampleRate / 3 * AudioClip::DeviceChannels * sizeof(float);
+        int cuts = 0;
+        while (std::filesystem::file_size(recording) < until) {
+            ASSERT_EQ(truncate(file.c_str(), Cut), 0);
+            ASSERT_EQ(truncate(file.c_str(), size), 0);
+            ++cuts;
+        }
+        ASSERT_EQ(truncate(file.c_str(), Cut), 0);
+        EXPECT_GT(cuts, 100) << seconds;
+        EXPECT_TRUE(HeardHolding(recording, heard, heardAfter, heard.size())) << seconds;
+        EXPECT_TRUE(hum->IsPlaying()) << seconds;
+        AudioOutput::Close();
+        std::filesystem::remove(recording);
+    }
 }
 
 // A file at another rate is converted to the device's whole: a tone held to its last sample is heard at its level
@@ -433,13 +474,13 @@ TEST_F(AudioTest, ASoundFileAtAnotherRateIsConvertedToItsLastSample) {
         WriteAsset(std::string("sounds/") + each.file + ".wav", Wave(tone, each.form));
         const Ref<AudioClip> clip = Resources::Load<AudioClip>(std::string("Sounds/") + each.file);
         EXPECT_EQ(clip->Length(), static_cast<float>(each.converted) / AudioClip::SampleRate) << each.file;
-        const std::span<const std::int16_t> heard = clip->Samples();
+        const std::vector<std::int16_t> heard = SamplesOf(*clip);
         const int channels = clip->Channels();
         ASSERT_EQ(heard.size(), each.converted * channels) << each.file;
         EXPECT_EQ(channels, each.form.channels) << each.file;
         // The converter's filter softens the tone's first and last few hundredths of a millisecond, no more.
         const std::size_t edge = 32 * channels;
-        const auto [quietest, loudest] = std::ranges::minmax(heard.subspan(edge, heard.size() - 2 * edge));
+        const auto [quietest, loudest] = std::ranges::minmax(std::span(heard).subspan(edge, heard.size() - 2 * edge));
         EXPECT_GT(quietest, level * 0.98) << each.file;
         EXPECT_LT(loudest, level * 1.02) << each.file;
     }
