@@ -191,12 +191,12 @@ struct LessonScreen {
 // held upright, beside it his bubble would stand partly over it), of the buttons that it asks for (Build, Collect, the
 // dragons button) and of the level's button beside them (on a tall phone, in Spanish too, his bubble stands just over
 // it), of the first mission's name and NEW ribbon in the list of missions (across, his bubble would cover them), of the
-// list of dragons where Ember is picked, and on Ember's page of Ember itself (which he would stand over at every shape)
-// and its name, the food, the Feed button, the dragon's story and coins, and the level and its bar that the feeding
-// fills (held upright his bubble would stand over them), a little way in from the screen's sides and top (held upright,
-// where the building's bubble comes nearest the right edge), with "Tap to continue" in its bubble, and no mission's
-// banner over the Collect step; once it is over, the camera that it flew to the farm comes back to the view that the
-// map opened with.
+// list of dragons where Ember is picked, and on Ember's page of Ember itself (which he would stand over at every
+// shape), of the page's frame (on a tablet held upright his bubble stood over its side) and its name, the food, the
+// Feed button, the dragon's story and coins, and the level and its bar that the feeding fills (held upright his bubble
+// would stand over them), a little way in from the screen's sides and top (held upright, where the building's bubble
+// comes nearest the right edge), with "Tap to continue" in its bubble, and no mission's banner over the Collect step;
+// once it is over, the camera that it flew to the farm comes back to the view that the map opened with.
 class DragonsLessonsJourney : public InProcessJourney, public ::testing::WithParamInterface<LessonScreen> {};
 
 TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
@@ -265,6 +265,7 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     ASSERT_TRUE(figure.camera);
     figure.AddDrawn(ember);
     ExpectTheMentorClearOf({{"Ember", figure.Area()},
+                            {"the page", OnScreen(Only("DragonDetailView(Clone)/Panel"))},
                             {"the name", OnScreen(Only("DragonDetailView(Clone)/Panel/Ribbon"))},
                             {"Feed", OnScreen(Only("Feed"))},
                             {"the food", OnScreen(Only("DragonDetailView(Clone)/Food/Counter"))},
@@ -295,5 +296,53 @@ INSTANTIATE_TEST_SUITE_P(
         return ShapeName(screen.param.shape) +
                (screen.param.language == std::string("en") ? "" : std::string("_") + screen.param.language);
     });
+
+// The dragons map's missions and building lessons, the window turned to another shape and back while each line
+// stands, keep the mentor's bubble by him, beside him or just above his head, and him a little way from the mission's
+// row: turned upright at the building line, he stood on the bottom edge with his bubble 114 to 170 pixels above his
+// head over the farm's menu, where a fresh start in that shape stands him by the menu with his bubble beside him; and
+// at 4:3 the missions line's bubble stood against the row's foot.
+class TurnedDragonsLessonsJourney : public InProcessJourney, public ::testing::WithParamInterface<Vector2> {};
+
+TEST_P(TurnedDragonsLessonsJourney, KeepTheBubbleByTheMentorAndAWayFromTheMissionsRow) {
+    const Vector2 shape = GetParam();
+    const Vector2 other = shape == Vector2{1280, 720} ? Vector2{1080, 2340} : Vector2{1280, 720};
+    GameDriver& game = Start("dragons");
+    game.Tap("Accept");
+    game.Wait("Mentor/Bubble/Text");
+    game.Run(1);
+    const auto turnAway = [&] {
+        for (const Vector2 to : {other, shape}) {
+            Screen::SetResolution(static_cast<int>(to.x), static_cast<int>(to.y));
+            game.Run(3);
+        }
+    };
+    const auto expectTheBubbleByHim = [&](const std::string& lesson) {
+        const Rect figure = OnScreen(Only("Mentor/Character"));
+        const Rect bubble = OnScreen(Only("Mentor/Bubble"));
+        const float apart = std::max({bubble.y - figure.YMax(), figure.y - bubble.YMax(), bubble.x - figure.XMax(),
+                                      figure.x - bubble.XMax(), 0.f});
+        EXPECT_LE(apart, 0.05f * std::min(shape.x, shape.y))
+            << "the bubble " << Describe(bubble) << " far from the mentor " << Describe(figure) << " in " << lesson;
+    };
+    FromTheWelcomeToTheFirstBuildingLesson(game, {}, [&] {
+        turnAway();
+        expectTheBubbleByHim("the missions");
+        const Rect row = OnScreen(Only("mission_101"));
+        const float margin = MentorsMargin(shape);
+        ExpectTheMentorClearOf({{"the mission's row", Rect{row.x - margin, row.y - margin, row.width + 2 * margin,
+                                                           row.height + 2 * margin}}},
+                               "the missions");
+    });
+    turnAway();
+    expectTheBubbleByHim("the building");
+    EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TurnedDragonsLessonsJourney,
+                         ::testing::Values(Vector2{1280, 720}, Vector2{2560, 1080}, Vector2{1024, 768},
+                                           Vector2{900, 900}, Vector2{720, 1280}, Vector2{1080, 2340},
+                                           Vector2{1536, 2048}),
+                         [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
 } // namespace

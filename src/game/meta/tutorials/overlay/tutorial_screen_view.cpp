@@ -879,7 +879,14 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
             }
             SetMentorSize(1);
         }
+        // Where no place on the edge holds his bubble by him, he stands by what his line is about above the edge, his
+        // bubble beside him or above him, as he does where no place on the edge is clear: risen from beside him on a
+        // phone held upright, it stood hundreds of pixels above his head over the building's menu. Only where no
+        // place there is clear either does it rise alone.
         if (risen) {
+            if (StandNearTheSubjectAboveTheEdge(viewport)) {
+                return;
+            }
             StandMentorOnTheBottomEdge(viewport, Arrangement::Rising);
             return;
         }
@@ -903,16 +910,11 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
         }
         // Where no place along the edge leaves clear what the lesson shows, as over the dragons map's building menu
         // on a narrow upright screen, he stands at the lesson's own height instead.
-        if (const Ref<RectTransform> bubble =
-                _containerInsideMentor ? _containerInsideMentor->GetComponent<RectTransform>() : nullptr;
-            bubble && _mentorSideBySide) {
-            bubble->SetAnchoredPosition(_mentorSideBySide->second);
-        }
-        _mentorOnTheBottomEdge = false;
-        if (!PlaceMentorNearTheSubject(viewport)) {
+        if (!StandNearTheSubjectAboveTheEdge(viewport)) {
+            _mentorOnTheBottomEdge = false;
             PlaceMentor(viewport);
+            _mentorOnTheBottomEdge = true;
         }
-        _mentorOnTheBottomEdge = true;
         return;
     }
     // Above the bottom edge he stands whole, rather than a bust cut off in mid-air.
@@ -970,6 +972,18 @@ void TutorialScreenView::PlaceMentor(Vector2 viewport) {
     areas = kept;
     SetMentorSize(1);
     standAt(least);
+}
+
+bool TutorialScreenView::StandNearTheSubjectAboveTheEdge(Vector2 viewport) {
+    if (const Ref<RectTransform> bubble =
+            _containerInsideMentor ? _containerInsideMentor->GetComponent<RectTransform>() : nullptr;
+        bubble && _mentorSideBySide) {
+        bubble->SetAnchoredPosition(_mentorSideBySide->second);
+    }
+    _mentorOnTheBottomEdge = false;
+    const bool near = PlaceMentorNearTheSubject(viewport);
+    _mentorOnTheBottomEdge = true;
+    return near;
 }
 
 Rect TutorialScreenView::SubjectArea() const {

@@ -143,6 +143,9 @@ private:
     /// element that the step points at or names, if that place stands by it; smaller if he must, on a phone held
     /// upright only his figure. Says whether he stands there.
     bool PlaceMentorNearTheSubject(Velder::Vector2 viewport);
+    /// The same for a lesson that stands him on the bottom edge: his bubble as authored beside him, and the bust drawn
+    /// whole above the edge. Says whether he stands there; where he does not, he stands as it left him.
+    bool StandNearTheSubjectAboveTheEdge(Velder::Vector2 viewport);
     /// Orin at that point of the view with his bubble beside him, or above him where that covers less of these areas
     /// and stays on the screen; tells where his parts then lie.
     std::vector<Velder::Rect> StandMentorBesideOrAbove(Velder::Vector2 place, const std::vector<Velder::Rect>& areas);
