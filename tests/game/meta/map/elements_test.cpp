@@ -24,6 +24,8 @@
 #include "counting_element.h"
 #include "map_services.h"
 
+#include <fmt/core.h>
+
 using namespace Velder;
 
 namespace {
@@ -130,6 +132,31 @@ TEST_F(MapElementsTest, ABuildingBubbleStandsAsHighOverItsBuildingFromANewPoolAs
     }
     EXPECT_GT(heights[0], 1);
     EXPECT_FLOAT_EQ(heights[0], heights[1]);
+}
+
+// Every bubble over a building is as large in the world as its template times its building's scale, once: a farm,
+// drawn at 0.8, shows its bubble 8/7 the size of a habitat's, drawn at 0.7. The bubble's own scale is the one that it
+// has as it is made, away from its building; taken under the building it had counted the building's scale twice, and
+// a farm's bubble stood 30 % larger than a habitat's. A copy made again from the pool keeps the size.
+TEST_F(MapElementsTest, EveryBuildingsBubbleTakesItsBuildingsScaleOnce) {
+    Spawn("position: [0, 5, -20]\nCamera: {}");
+    const auto billboards = Spawn("BillboardsController: {}")->GetComponent<BillboardsController>();
+    for (const char* path : {"GUI_TooltipBuilding_Core", "GUI_TooltipLockedHabitat_Core", "GUI_TooltipHatching_Core",
+                             "GUI_TooltipBreeding_Core"}) {
+        const Ref<VelderEntity> prefab = Resources::Load<VelderEntity>(path);
+        ASSERT_TRUE(prefab) << path;
+        const float own = prefab->GetTransform()->LocalScale().x;
+        for (const float building : {0.7f, 0.8f, 0.7f}) {
+            const Ref<VelderEntity> target = Spawn(fmt::format("scale: {}", building));
+            const auto bubble = billboards->SpawnWorldSpace<BaseBillboardController>(prefab, target);
+            ASSERT_TRUE(bubble) << path;
+            RunFrames(1);
+            EXPECT_NEAR(bubble->GetTransform()->LossyScale().x, own * building, own * 1e-3f)
+                << path << " over a building drawn at " << building;
+            BillboardsController::Remove(bubble);
+            RunFrames(1);
+        }
+    }
 }
 
 TEST_F(MapElementsTest, ClearingGivesBackOnlyTheBillboards) {
