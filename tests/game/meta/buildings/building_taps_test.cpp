@@ -218,10 +218,17 @@ class BubbleOverTheFrontRowTest : public ShapedMapTest {};
 // rather than stand on it and over the habitat right behind, where it read as that one's second bubble: of the
 // bubble's area, no more than two fifths reach over the box that the habitat behind stands in, where all of it did.
 // A habitat of the back row, with no building behind it, keeps its bubble just over its top.
+// Where the view stands back the bubbles grow with the map's words, but no farther than they stand against their
+// buildings at 16:9: on a square screen the hung bubble had covered three fifths of its own habitat's box, where it
+// covers a third at 16:9, and the front farm's bubble, standing up between the front habitats, a fifth of the water
+// habitat's box behind them.
 TEST_P(BubbleOverTheFrontRowTest, HangsOverItsOwnBuildingRatherThanOverTheOneBehind) {
     constexpr int kBack = 1;
     constexpr int kFront = 3;
-    OpenMap(Player(Record(kBack, 10, 1, 0) + "," + Record(kFront, 10, 2, 0)));
+    constexpr int kBackWater = 2;
+    constexpr int kFrontFarm = 6;
+    OpenMap(Player(Record(kBack, 10, 1, 0) + "," + Record(kFront, 10, 2, 0) + "," + Record(kBackWater, 20, 0, Now()) +
+                   "," + Record(kFrontFarm, 1, 0, 0)));
     RunFrames(5);
     const auto bubbleOf = [&](int node) {
         const auto bubble =
@@ -251,6 +258,14 @@ TEST_P(BubbleOverTheFrontRowTest, HangsOverItsOwnBuildingRatherThanOverTheOneBeh
     EXPECT_GE(front.Center().x, own.x);
     EXPECT_LE(front.Center().x, own.XMax());
     EXPECT_GT(front.y, own.y) << "its tip over its own building";
+    const auto shareOf = [](const Rect& box, const Rect& bubble) {
+        const Rect covered = bubble.Intersection(box);
+        return covered.width * covered.height / (box.width * box.height);
+    };
+    EXPECT_LE(shareOf(own, front), 0.45f) << "of its own habitat's box, under a bubble " << front.height << " high";
+    const Rect farm = bubbleOf(kFrontFarm);
+    ASSERT_GT(farm.width, 0) << "the front farm shows its bubble";
+    EXPECT_LE(shareOf(boxOf(kBackWater), farm), 0.15f) << "of the habitat behind, under the farm's bubble";
 
     const Rect back = bubbleOf(kBack);
     EXPECT_GE(back.y, behind.y + behind.height * 0.9f) << "the back habitat's bubble stands over its top";

@@ -31,6 +31,12 @@ namespace {
 
 constexpr const char* kNameFormat = "N{0:000}_(island:{1:000},building:{2}) - {3}";
 constexpr float kCollectionEffectTime = 1.2f;
+/// How tall a bubble may grow against its building's picture on the screen, as the map's words grow where the view
+/// stands back: a hanging one, and one brought down to its building's top. About as tall as at 16:9, three quarters of
+/// a habitat and one and a half times a farm. On a square screen the view stands farther back, and there a hanging
+/// bubble that kept its share of the screen had stood as tall as its habitat and hidden it.
+constexpr float kHungBubbleHeight = 0.8f;
+constexpr float kLoweredBubbleHeight = 1.5f;
 
 /// The node a tutorial step points at; none for an empty or non-numeric step.
 std::optional<int> ParseNodeId(const std::string& text) {
@@ -179,18 +185,31 @@ void BaseBuilding::PlaceTooltip(bool lowerToTop) {
         return;
     }
     const float top = box->center.y + box->size.y / 2;
+    const float bottom = box->center.y - box->size.y / 2;
+    // What the picture draws may stand within the box.
+    const std::optional<Vector3> drawnTop = box->DrawnTop();
+    const std::optional<Vector3> drawnFoot = box->DrawnFoot();
+    const float pictureTop = drawnTop ? std::min(drawnTop->y, top) : top;
+    const float pictureFoot = drawnFoot ? std::max(drawnFoot->y, bottom) : bottom;
     const bool hangs = HasBuildingBehind();
     _billboardController->SetHanging(hangs);
     const Ref<Transform> tooltip = _billboardController->GetTransform();
     Vector3 position = tooltip->LocalPosition();
     if (hangs) {
-        // From the top of what the picture draws, which may stand under the top of the box.
-        const std::optional<Vector3> drawn = box->DrawnTop();
-        position.y = drawn ? std::min(drawn->y, top) : top;
+        position.y = pictureTop;
     } else if (lowerToTop) {
         position.y = std::min(position.y, top + kTooltipClearance);
     }
     tooltip->SetLocalPosition(position);
+    const float tallest = hangs ? kHungBubbleHeight : (lowerToTop ? kLoweredBubbleHeight : 0);
+    if (tallest <= 0) {
+        _billboardController->KeepNoTallerThan(std::nullopt);
+        return;
+    }
+    const Ref<Transform> building = GetTransform();
+    _billboardController->KeepNoTallerThan(
+        std::pair{building->TransformPoint({position.x, pictureTop, 0}),
+                  building->TransformPoint({position.x, pictureTop - (pictureTop - pictureFoot) * tallest, 0})});
 }
 
 bool BaseBuilding::HasBuildingBehind() const {

@@ -5,6 +5,7 @@
 #include "engine/ui/graphics/image.h"
 #include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
+#include "game/meta/map/elements/map_word_scale.h"
 #include "game/meta/widgets/zarn_button.h"
 
 using namespace Velder;
@@ -62,6 +63,18 @@ void ClickableTooltipController::SetHanging(bool hanging) {
     bubble->SetAnchorMin(end);
     bubble->SetAnchorMax(end);
     bubble->SetPivot(end);
+}
+
+void ClickableTooltipController::KeepNoTallerThan(std::optional<std::pair<Vector3, Vector3>> topAndFoot) {
+    const Ref<MapWordScale> growth = _backgroundImage ? _backgroundImage->GetComponent<MapWordScale>() : nullptr;
+    if (!growth) {
+        return;
+    }
+    if (topAndFoot) {
+        growth->KeepNoTallerThan(topAndFoot->first, topAndFoot->second);
+    } else {
+        growth->GrowFreely();
+    }
 }
 
 void ClickableTooltipController::PlayCollectionEffect(const std::string& text) {

@@ -3,7 +3,9 @@
 #include "engine/core/maths/vector.h"
 #include "engine/scene/velder_behaviour.h"
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class ZarnButton;
@@ -31,6 +33,9 @@ public:
     /// Hanging, the bubble's top stands at its place and it grows downwards from there, as the view makes it larger;
     /// otherwise its tip does and it grows upwards.
     void SetHanging(bool hanging);
+    /// Where the view stands back, the bubble grows with the map's words only as far as it stands no taller on the
+    /// screen than the upright line from `foot` to `top`, in the world; none keeps no bound.
+    void KeepNoTallerThan(std::optional<std::pair<Velder::Vector3, Velder::Vector3>> topAndFoot);
 
 protected:
     void Awake() override;

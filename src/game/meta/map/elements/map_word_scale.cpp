@@ -2,6 +2,7 @@
 
 #include "engine/core/maths/vector.h"
 #include "engine/core/reflection/type_builder.h"
+#include "engine/render/camera.h"
 #include "engine/scene/transform.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/text/layout/text_layout.h"
@@ -11,6 +12,8 @@
 #include "game/meta/map/camera/camera_manager.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 
 using namespace Velder;
 
@@ -28,7 +31,10 @@ void MapWordScale::LateUpdate() {
     }
     const Ref<BaseCameraController> camera = cameras ? cameras->CurrentCamera() : nullptr;
     const float back = cameras ? cameras->StandsBack() : 1;
-    const float scale = camera ? std::clamp(back * camera->AccumZoom(), std::min(1.f, back), std::max(1.f, back)) : 1;
+    float scale = camera ? std::clamp(back * camera->AccumZoom(), std::min(1.f, back), std::max(1.f, back)) : 1;
+    if (_bounded && camera && scale > 1) {
+        scale = Bounded(scale, *camera);
+    }
     const Ref<RectTransform> box = _keepWidth ? GetComponent<RectTransform>() : nullptr;
     if (box && _width <= 0) {
         _width = box->Size().x;
@@ -42,6 +48,26 @@ void MapWordScale::LateUpdate() {
             _placedWidth = width;
         }
     }
+}
+
+void MapWordScale::KeepNoTallerThan(Vector3 top, Vector3 foot) {
+    _bounded = true;
+    _top = top;
+    _foot = foot;
+}
+
+float MapWordScale::Bounded(float scale, const BaseCameraController& camera) const {
+    const Ref<Camera> view = camera.Camera();
+    const Ref<RectTransform> box = GetComponent<RectTransform>();
+    const float now = GetTransform()->LocalScale().y;
+    if (!view || !box || now <= 0) {
+        return scale;
+    }
+    // World corners run clockwise from the bottom left.
+    const std::array<Vector3, 4> corners = box->WorldCorners();
+    const float own = std::abs(view->WorldToScreenPoint(corners[1]).y - view->WorldToScreenPoint(corners[0]).y) / now;
+    const float bound = std::abs(view->WorldToScreenPoint(_top).y - view->WorldToScreenPoint(_foot).y);
+    return own > 0 ? std::clamp(bound / own, 1.f, scale) : scale;
 }
 
 float MapWordScale::BoxWidth(float scale) {

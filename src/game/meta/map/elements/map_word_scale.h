@@ -1,10 +1,12 @@
 #pragma once
 
+#include "engine/core/maths/vector.h"
 #include "engine/core/reflection/type.h"
 #include "engine/scene/velder_behaviour.h"
 
 #include <string>
 
+class BaseCameraController;
 class CameraManager;
 
 /// Keeps a word over a map's building or island as large on the screen as a view at the screen's own scale shows it:
@@ -16,6 +18,11 @@ class MapWordScale final : public Velder::VelderBehaviour {
 public:
     static void Describe(Velder::TypeBuilder<MapWordScale>& type);
 
+    /// Where the view stands back, the box grows only as far as it stands no taller on the screen than the upright
+    /// line from `foot` to `top`, in the world, as the camera sees it; it never shrinks below its own size for it.
+    void KeepNoTallerThan(Velder::Vector3 top, Velder::Vector3 foot);
+    void GrowFreely() { _bounded = false; }
+
 private:
     void LateUpdate() override;
     /// The box's width on the map for the letters as they grow now: the width that it takes on the map, or, where
@@ -23,6 +30,8 @@ private:
     /// takes as much more, within `_widestWidth`, as it needs to part as well as it can there: "Alturas / de la
     /// Tormenta", where "Alturas de / la Tormenta" had stood in the width that it takes on the map.
     float BoxWidth(float scale);
+    /// The scale, no more than `scale`, at which the box stands as tall on the screen as the bound, and at least 1.
+    float Bounded(float scale, const BaseCameraController& camera) const;
 
     Velder::Weak<CameraManager> _cameras;
     /// The word's letters grow, but its box keeps the width that it takes on the map, so that a name too long for the
@@ -32,6 +41,9 @@ private:
     /// little wider than its island where the view stands back, as on a square screen, reads on one line rather than
     /// two. 0 keeps the width.
     float _widestWidth = 0;
+    bool _bounded = false;
+    Velder::Vector3 _top;
+    Velder::Vector3 _foot;
     /// The box's own width, before any growing, and the width last given it; 0 until first seen.
     float _width = 0;
     float _placedWidth = 0;
