@@ -414,9 +414,15 @@ public:
         }
     }
 
-    /// Takes the egg that a newly opened island gives, under the title that names the island (its name kept whole by
-    /// no-break spaces), into the hatchery, and goes back to the map.
-    void ClaimIslandEgg(const std::string& title) {
+    /// Takes the egg that the newly opened island of that number gives, under the title that names the island in the
+    /// game's language (its name kept whole by no-break spaces), into the hatchery, and goes back to the map.
+    void ClaimIslandEgg(int island) {
+        std::string name;
+        for (const char character : Testing::Said("LID_ISLAND_" + std::to_string(island) + "_CORE_NAME")) {
+            name += character == ' ' ? std::string("\u00A0") : std::string(1, character);
+        }
+        std::string title = Testing::Said("LID_ISLAND_UNLOCKED_TITLE");
+        title.replace(title.find("{0}"), 3, name);
         _game.Do("wait DragonEggObtainedPopupCore/Frame");
         _game.Do("run 1");
         const std::string popup = _game.Tree("DragonEggObtainedPopupCore");
@@ -645,12 +651,14 @@ TEST_F(DragonsRoad, ANewKeeperPlaysTheFirstStartAndOnARestartOpensTheSecondIslan
         keeper.OpenEgg({"Fire", "Water"});
         // Coral is named before the camera flies on to the island that it opens.
         keeper.Name();
-        keeper.ClaimIslandEgg("Mossy\u00A0Glade is open!");
+        keeper.ClaimIslandEgg(2);
         game.Do("run 1");
         // Coral's mission is done, and gives a Frost egg; the island's egg holds the hatchery, so the mission waits
         // with its egg and says Hatch, and the mission after it has not come yet.
         keeper.OpenMissions();
-        EXPECT_NE(game.Tree("mission_103").find("\"Hatch\""), std::string::npos) << game.Tree("mission_103");
+        EXPECT_NE(game.Tree("mission_103").find('"' + Testing::Said("LID_MISSION_BUTTON_HATCH_DRAGON") + '"'),
+                  std::string::npos)
+            << game.Tree("mission_103");
         EXPECT_FALSE(game.Shows("mission_104")) << game.Tree();
         game.Do("tap MissionsPopupCore/Frame/Close");
         game.Do("run 1");
@@ -690,7 +698,7 @@ TEST_F(DragonsRoad, AKeeperWithFrostHousedOpensTheLastIslandAndOnARestartHousesZ
         game.Do("tap MissionsButton");
         game.Do("wait Mentor/Bubble/Text");
         game.Do("run 1");
-        EXPECT_NE(game.Tree("Mentor/Bubble").find("needs a dragon you do not have"), std::string::npos)
+        EXPECT_NE(game.Tree("Mentor/Bubble").find(Testing::Said("LID_TUT_DRAGON_REQUIRED")), std::string::npos)
             << game.Tree("Mentor/Bubble");
         game.Do("tap TapArea");
         game.Do("run 1");
@@ -701,7 +709,7 @@ TEST_F(DragonsRoad, AKeeperWithFrostHousedOpensTheLastIslandAndOnARestartHousesZ
         // Lotus is the sixth dragon and opens the last island, whose egg goes in before Halo's of Lotus's mission.
         keeper.OpenEgg({"Nature", "Water"});
         keeper.Name();
-        keeper.ClaimIslandEgg("Storm\u00A0Heights is open!");
+        keeper.ClaimIslandEgg(3);
         game.Do("run 2");
     }
     {
@@ -835,7 +843,7 @@ TEST_F(DragonsRoad, AKeeperOfFifteenDragonsBreedsHatchesAndHousesTheLastThree) {
     EXPECT_FALSE(game.Shows("MissionsButton/Badge")) << game.Tree("MissionsButton");
     player.OpenMissions();
     const std::string list = game.Tree("MissionsPopupCore");
-    const std::size_t said = list.find("You have done every mission for now!");
+    const std::size_t said = list.find(Testing::Said("LID_END_OF_CONTENT_REACHED"));
     ASSERT_NE(said, std::string::npos) << list;
     EXPECT_EQ(list.substr(said, list.find('\n', said) - said).find("island"), std::string::npos) << list;
     game.Do("tap MissionsPopupCore/Frame/Close");

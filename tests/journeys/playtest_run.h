@@ -1,11 +1,13 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -14,6 +16,50 @@ namespace Testing {
 /// The `playtest` program built beside the running test program.
 inline std::filesystem::path PlaytestProgram() {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / "playtest";
+}
+
+/// The game's texts beside `playtest`, a file for each language, as the local server hands them to the game.
+inline std::filesystem::path GameTextsFolder() {
+    return PlaytestProgram().parent_path().parent_path() / "assets/streaming/localization";
+}
+
+/// The language that the game under `playtest` shows its texts in, started from this program's environment: the one
+/// that the locale asks for ("es" for `LANG=es_ES.UTF-8`) where the game has its texts in it, else English.
+inline std::string PlayedLanguage() {
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value && *value) {
+            const std::string setting = value;
+            const std::string language = setting.substr(0, setting.find_first_of("_.@"));
+            return std::filesystem::exists(GameTextsFolder() / (language + ".json")) ? language : "en";
+        }
+    }
+    return "en";
+}
+
+/// The text under `key` as the game under `playtest` shows it, read from the game's own file of texts in the language
+/// that it plays in; a key that the language lacks reads as in English, as in the game. A journey that looks for a
+/// text so passes in every language that the game speaks.
+inline std::string Said(const std::string& key) {
+    static const std::map<std::string, std::string> texts = [] {
+        std::map<std::string, std::string> read;
+        // English first, so that the language's own texts then take the place of its.
+        for (const std::string& language : {std::string("en"), PlayedLanguage()}) {
+            std::ifstream file(GameTextsFolder() / (language + ".json"));
+            for (const nlohmann::json& group : nlohmann::json::parse(file)) {
+                for (const auto& [name, text] : group.items()) {
+                    read[name] = text.get<std::string>();
+                }
+            }
+        }
+        return read;
+    }();
+    const auto found = texts.find(key);
+    if (found == texts.end()) {
+        ADD_FAILURE() << "the game has no text " << key;
+        return key;
+    }
+    return found->second;
 }
 
 /// One start of the game under `playtest` on `dataDirectory`, played by `script` to its end; says what it printed. The

@@ -163,14 +163,15 @@ TEST_F(NestMended, TheIslandersStandByTheNestInFullViewOfTheDragonsBeforeThem) {
 TEST_F(NestMended, TheNestsSignIsNeverShownWithoutItsWords) {
     GameDriver game(Keeper(BeforeTheNestIsMended()));
     PayTheNestsLastStep(game);
+    const std::string broken = Testing::Said("LID_CS_NEST_SIGN_BROKEN");
     std::vector<std::string> unready;
     ASSERT_TRUE(game.RunUntil([&] {
         const Ref<VelderEntity> text = Testing::Only("Sign/Text");
         const std::string words = text ? ScreenReader::TextOf(text) : "";
-        if (text && words != "A broken nest") {
+        if (text && words != broken) {
             unready.push_back(words);
         }
-        return words == "A broken nest";
+        return words == broken;
     }));
     EXPECT_TRUE(unready.empty()) << "the sign showed \"" << unready.front() << "\" in " << unready.size() << " frames";
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
@@ -302,7 +303,7 @@ TEST_F(NestMended, NoDragonStandsOverTheMendedNestsSignForAKeeperStoredWithoutTh
     Ref<VelderEntity> text;
     ASSERT_TRUE(game.RunUntil([&] {
         text = Testing::Only("Sign/Text");
-        return text && ScreenReader::TextOf(text) == "A nest for eggs";
+        return text && ScreenReader::TextOf(text) == Testing::Said("LID_CS_NEST_SIGN_MENDED");
     }));
     game.Run(0.5f);
     ASSERT_TRUE(text->IsActiveInHierarchy()) << "the sign is gone";
