@@ -643,6 +643,8 @@ struct FlightAt {
     int step;
     int island;
     Vector2 screen;
+    /// How far the lighthouse's box may reach under the top stripe, a share of the screen's height.
+    float sliver = 0.03f;
 };
 
 class CutsceneFlightJourney : public MissionStepJourney, public ::testing::WithParamInterface<FlightAt> {};
@@ -657,7 +659,8 @@ class CutsceneFlightJourney : public MissionStepJourney, public ::testing::WithP
 // second. Wider than 21:9, where the map's view stands no farther back than the cutscene's or hardly, the flight
 // stands back as far as the stripes leave the island room: with the whole zoom the island had stood taller than that
 // room at 32:9, the lighthouse 46 to 69 pixels under the top stripe and the orchard's rock 71 under the bottom one, and
-// at 24:10 the lighthouse 79 and the orchard's rock 74.
+// at 24:10 the lighthouse 79 and the orchard's rock 74. At 16:10 the signal fire's flight stands back as far, and its
+// ruined lighthouse's box stands clear of the top stripe, where it had reached 9 pixels under it at 1920x1200.
 TEST_P(CutsceneFlightJourney, KeepsItsIslandClearOfTheLetterbox) {
     const FlightAt flight = GetParam();
     const Vector2 shape = flight.screen;
@@ -667,7 +670,7 @@ TEST_P(CutsceneFlightJourney, KeepsItsIslandClearOfTheLetterbox) {
     const Ref<VelderEntity> island = Testing::Only("Islands Matrix/island_0" + std::to_string(flight.island));
     ASSERT_TRUE(player && island) << at;
     const RenderTexture picture(static_cast<int>(shape.x), static_cast<int>(shape.y));
-    const float sliver = 0.03f * shape.y;
+    const float sliver = std::max(flight.sliver * shape.y, 1.f);
     int frames = 0;
     while (!player->CutscenePlaying && frames < 300) {
         game.RunFrame();
@@ -697,7 +700,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightAt{"the nest", 2, 1, 1, {3840, 1080}}, FlightAt{"the signal fire", 3, 1, 1, {3840, 1080}},
                       FlightAt{"the orchard", 5, 1, 2, {3840, 1080}}, FlightAt{"the peak", 7, 1, 3, {3840, 1080}},
                       FlightAt{"the signal fire", 3, 1, 1, {3840, 1600}},
-                      FlightAt{"the orchard", 5, 1, 2, {3840, 1600}}),
+                      FlightAt{"the orchard", 5, 1, 2, {3840, 1600}},
+                      FlightAt{"the signal fire", 3, 1, 1, {1920, 1200}, 0}),
     [](const ::testing::TestParamInfo<FlightAt>& flight) {
         return std::regex_replace(std::string(flight.param.name), std::regex(" "), "_") + "_" +
                ShapeName(flight.param.screen);
