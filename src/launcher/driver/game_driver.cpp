@@ -85,8 +85,13 @@ GameDriver::GameDriver(LaunchOptions options)
     Random::Seed(options.seed.value_or(1));
     Tessaro::Utils::RandomUtils::SetFixedSeed(options.seed, options.steadySeed);
     Screen::SetResolution(options.width, options.height);
-    if (const char* survey = std::getenv("ZARN_TEXT_SURVEY")) {
+    if (const char* survey = std::getenv("ZARN_TEXT_SURVEY"); survey && *survey) {
         _textSurvey = survey;
+        // Made at once, so that a survey that finds nothing wrong leaves its file too, and one that cannot be written
+        // stops the run before it plays.
+        if (!std::ofstream(_textSurvey, std::ios::app)) {
+            throw Failure(Format("the survey of the texts cannot be written to '{0}'", _textSurvey));
+        }
     }
     Debug::MessageLogged().Add(static_cast<Object*>(this),
                                [this](const std::string& message, const std::string& stack, LogType type) {
@@ -107,6 +112,13 @@ GameDriver::~GameDriver() {
 
 void GameDriver::Close() {
     if (_launcher) {
+        if (!_textSurvey.empty()) {
+            const auto counted = [](int count, const char* what) {
+                return Format("{0} {1}{2}", count, what, count == 1 ? "" : "s");
+            };
+            AddToSurvey(SurveyedScreen() + counted(_surveyLooks, "look") + " at the screen, " +
+                        counted(_labelsReadingWrong, "label") + " reading wrong");
+        }
         _launcher.reset();
         _drawTarget = nullptr;
         Debug::Guard([this] { Skip(0); });
@@ -269,19 +281,26 @@ void GameDriver::SurveyTexts() {
     if (_textSurvey.empty()) {
         return;
     }
+    ++_surveyLooks;
     // A tap waits for its target first, so the screen that it acts on is met twice.
-    std::string wrong = ScreenReader::Texts({}, true);
-    if (std::exchange(_lastSurveyed, wrong) == wrong || wrong.empty()) {
+    const std::string wrong = ScreenReader::Texts({}, true);
+    if (std::exchange(_lastSurveyed, wrong) == wrong) {
         return;
     }
+    for (const std::string& line : Strings::Split(wrong, '\n', true)) {
+        ++_labelsReadingWrong;
+        AddToSurvey(SurveyedScreen() + line);
+    }
+}
+
+std::string GameDriver::SurveyedScreen() const {
     // A screen before the game's services, such as an error at the start, has no language yet.
     const auto languages = Tessaro::Dependency::Services::Resolve<Tessaro::Locale::ILocalizationManager>({}, {});
-    const std::string where =
-        Format("{0}x{1} {2}: ", Screen::Width(), Screen::Height(), languages ? languages->CurrentLanguage() : "");
-    std::ofstream survey(_textSurvey, std::ios::app);
-    for (const std::string& line : Strings::Split(wrong, '\n', true)) {
-        survey << where << line << '\n';
-    }
+    return Format("{0}x{1} {2}: ", Screen::Width(), Screen::Height(), languages ? languages->CurrentLanguage() : "");
+}
+
+void GameDriver::AddToSurvey(const std::string& line) const {
+    std::ofstream(_textSurvey, std::ios::app) << line << '\n';
 }
 
 void GameDriver::Tap(std::string_view path) {

@@ -22,8 +22,9 @@ class VelderEntity;
 ///
 /// With `ZARN_TEXT_SURVEY` naming a file, each screen that a wait finds what it waits for on, each screen that a tap
 /// acts on and each cutscene line held for a tap adds to it the labels that read wrong there (`ScreenReader::Texts`),
-/// after the screen's size and the language, unless the same labels read wrong as at the screen before: a run of the
-/// journeys so surveys every text box that they reach.
+/// after the screen's size and the language, unless the same labels read wrong as at the screen before; and each start
+/// of the game adds at its end how often it looked and how many labels it found reading wrong: a run of the journeys
+/// so surveys every text box that they reach, and a file of such counts alone says that all read well.
 class GameDriver final : private Velder::Object {
 public:
     class Failure : public Velder::Exception {
@@ -97,6 +98,10 @@ public:
 private:
     void DrainInput();
     void SurveyTexts();
+    /// The screen's size and the language, which the survey's lines start with.
+    std::string SurveyedScreen() const;
+    /// Adds the line to the survey's file.
+    void AddToSurvey(const std::string& line) const;
     float RunFrame(float step);
     float NextStep();
     std::string ClockFile() const;
@@ -110,10 +115,13 @@ private:
     std::vector<std::string> _errors;
     Velder::Weak<Velder::Object> _autoplayedRule;
     bool _drawsEachFrame;
-    /// Where the texts that read wrong are written, if anywhere.
+    /// Where the texts that read wrong are written, if anywhere, and how many screens and labels that start of the
+    /// game has surveyed and found reading wrong.
     std::string _textSurvey;
     /// What the survey wrote last.
     std::string _lastSurveyed;
+    int _surveyLooks = 0;
+    int _labelsReadingWrong = 0;
     Velder::Ref<Velder::RenderTexture> _drawTarget;
     /// Whether the last frame left the picture of the one before it, which a shot then shows.
     bool _heldPicture = false;

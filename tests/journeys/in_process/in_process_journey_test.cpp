@@ -35,6 +35,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
 #include <unistd.h>
 
 using namespace Velder;
@@ -717,7 +718,7 @@ TEST_F(InProcessJourney, ABundleGrantedOnTopOfALevelTheServerLacksIsNotGrantedAg
 // The driver's survey of the texts says of a label where a word is split at a line's end, a name parted, or the lines
 // stand out of the box, spilling or cut, and says nothing of one that reads well; with `ZARN_TEXT_SURVEY` set, each
 // screen that a tap acts on adds the labels that read wrong there to the file it names, after the screen's size and
-// the language.
+// the language, and the game's end adds what it surveyed.
 TEST_F(InProcessJourney, TheTextSurveyTellsOfSplitWordsPartedNamesAndLinesOutOfTheirBox) {
     const fs::path survey = GameDirectory().parent_path() / "texts.txt";
     setenv("ZARN_TEXT_SURVEY", survey.c_str(), 1);
@@ -760,11 +761,30 @@ TEST_F(InProcessJourney, TheTextSurveyTellsOfSplitWordsPartedNamesAndLinesOutOfT
     game.Wait("Accept");
     EXPECT_NE(Read(survey).find("spills"), std::string::npos);
     game.Tap("Accept");
+    game.Close();
     const std::string surveyed = Read(survey);
     EXPECT_EQ(surveyed.find("spills"), surveyed.rfind("spills")) << surveyed;
-    EXPECT_NE(surveyed.find("1280x720 en: GUI_Root/Stack/Front/LoadingScreen(Clone)/Terms/Panel/Content/Text"),
+    const std::string screen = "1280x720 " + Testing::PlayedLanguage() + ": ";
+    EXPECT_NE(surveyed.find(screen + "GUI_Root/Stack/Front/LoadingScreen(Clone)/Terms/Panel/Content/Text"),
               std::string::npos)
         << surveyed;
     EXPECT_NE(surveyed.find("spills"), std::string::npos) << surveyed;
     EXPECT_EQ(surveyed.find("Accept/Label"), std::string::npos) << surveyed;
+    EXPECT_TRUE(
+        std::regex_search(surveyed, std::regex("\n" + screen + "\\d+ looks at the screen, 1 label reading wrong\n$")))
+        << surveyed;
+}
+
+// A start under `playtest`, as the journeys run it beside them, surveys the texts as the one in the journey's process
+// does: with every label on its screens reading well, it leaves the survey's file with its count alone, where it had
+// left none, as though the survey had not been taken.
+TEST_F(InProcessJourney, ATextSurveyThatFindsNothingWrongSaysWhatItSurveyed) {
+    const fs::path survey = GameDirectory().parent_path() / "texts.txt";
+    setenv("ZARN_TEXT_SURVEY", survey.c_str(), 1);
+    PlayBefore("wait Accept\ntap Accept\nwait BattleButton\n");
+    unsetenv("ZARN_TEXT_SURVEY");
+    const std::string surveyed = Read(survey);
+    EXPECT_TRUE(std::regex_match(surveyed, std::regex("1280x720 " + Testing::PlayedLanguage() +
+                                                      ": \\d+ looks at the screen, 0 labels reading wrong\n")))
+        << surveyed;
 }
