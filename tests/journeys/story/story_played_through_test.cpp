@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -237,10 +239,12 @@ protected:
                 }
                 continue;
             }
-            const int cost = std::stoi(offer.substr(offer.rfind('|') + 1));
-            if (stars < cost) {
+            const std::optional<int> cost = NumberIn(offer.substr(offer.rfind('|') + 1));
+            Require(cost.has_value(), "the button of the mission " + std::to_string(id) + " offers \"" + offer +
+                                          "\", neither a price nor a dragon to breed or hatch");
+            if (stars < *cost) {
                 driver->Tap("MissionsPopup/Close");
-                while (Stars() < cost) {
+                while (Stars() < *cost) {
                     WinNextLevel();
                 }
                 continue;
@@ -349,13 +353,19 @@ protected:
         return Services::Resolve<Tessaro::Locale::ILocalizationManager>()->Localization()->Get(key);
     }
 
-    /// The stars or coins that the map's bar shows.
+    /// The stars or coins that the map's bar shows, or -1 while it shows no number.
     static int Stars() { return Counted("Stars"); }
     static int Coins() { return Counted("Coins"); }
-    static int Counted(std::string_view bar) {
-        const std::string shown = ScreenReader::Tree(bar);
-        const std::size_t label = shown.find("Label \"");
-        return label == std::string::npos ? -1 : std::stoi(shown.substr(label + 7));
+    static int Counted(const std::string& bar) {
+        const auto labels = ScreenReader::FindAll("ResourceBar/" + bar + "/Label");
+        return labels.empty() ? -1 : NumberIn(ScreenReader::TextOf(labels.front())).value_or(-1);
+    }
+
+    /// The number that a label's text is, as a counter or a price shows it, if it is one.
+    static std::optional<int> NumberIn(const std::string& text) {
+        const bool digits = !text.empty() && text.size() < 10 &&
+                            std::ranges::all_of(text, [](unsigned char character) { return std::isdigit(character); });
+        return digits ? std::optional(std::stoi(text)) : std::nullopt;
     }
 
     static std::string Read(const fs::path& file) {
