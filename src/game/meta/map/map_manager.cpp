@@ -23,6 +23,7 @@
 #include "game/meta/map/camera/pan_zoom_rotate_camera_controller.h"
 #include "game/meta/map/humans/human_characters_model.h"
 #include "game/meta/map/islands/island_controller.h"
+#include "game/meta/map/islands/island_outline.h"
 #include "game/meta/map/map_scene.h"
 #include "game/meta/missions/managers/mission_manager.h"
 #include "game/meta/missions/model/mission_model.h"
@@ -38,6 +39,8 @@
 #include "game/meta/unlocks/unlock_features_manager.h"
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 
 using namespace Velder;
 using Tessaro::Dependency::Services;
@@ -233,8 +236,34 @@ void MapManager::StartDragonFocus(int dragonId, bool showNamePopup) {
             CameraManager->FlyBackTo(before, kFlightBackTime, kFlightBackDelay);
         }
     });
+    // Close on the dragon, its island stays whole, from the roofs at its back to its rock's foot: centred on the dragon
+    // at its home in front, the zoom had cut the hatchery's roof and the lighthouse at the top edge.
+    const Ref<VelderEntity> island = IslandUnder(view->GetTransform()->Position());
+    const std::optional<Rect> whole =
+        island ? std::optional<Rect>(IslandOutline::Of(island, *camera->Camera()).Bounds()) : std::nullopt;
     camera->StartFocusCameraTransition(view->GetTransform(), kFocusZoom, kFocusZoomTime, kFocusKeepTime,
-                                       showNamePopup ? MapScene::NamePopupOpener(_player, dragonId, flyBack) : flyBack);
+                                       showNamePopup ? MapScene::NamePopupOpener(_player, dragonId, flyBack) : flyBack,
+                                       whole);
+}
+
+Ref<VelderEntity> MapManager::IslandUnder(Vector3 point) const {
+    Ref<VelderEntity> under;
+    if (!IslandController) {
+        return under;
+    }
+    float nearest = std::numeric_limits<float>::max();
+    for (const auto& [name, root] : IslandController->IslandRoots()) {
+        if (!root || !root->IsActiveInHierarchy()) {
+            continue;
+        }
+        const Bounds drawn = ::CameraManager::DrawnBounds(root);
+        const Vector3 offset = drawn.ClosestPoint({point.x, drawn.center.y, point.z}) - point;
+        if (const float across = Vector2{offset.x, offset.z}.SqrMagnitude(); across < nearest) {
+            nearest = across;
+            under = root;
+        }
+    }
+    return under;
 }
 
 Ref<DragonModel> MapManager::ObtainDragonModel(const Ref<DragonTypeModel>& type, const std::string& name) {

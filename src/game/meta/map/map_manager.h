@@ -2,6 +2,7 @@
 
 #include "engine/assets/scene_manager.h"
 #include "engine/core/event.h"
+#include "engine/core/maths/vector.h"
 #include "engine/core/object.h"
 #include "engine/core/ordered_map.h"
 #include "engine/scene/routine.h"
@@ -98,6 +99,8 @@ private:
     void CreateDragons();
     void CreateHumanCharactersInMap();
     Velder::Routine CheckNews();
+    /// The island that stands under the point, or the nearest.
+    Velder::Ref<Velder::VelderEntity> IslandUnder(Velder::Vector3 point) const;
 
     Velder::Weak<ConfigModel> _config;
     Velder::Weak<PlayerManager> _player;

@@ -20,6 +20,8 @@
 #include "game/meta/map/buildings/base_building.h"
 #include "game/meta/map/camera/camera_manager.h"
 #include "game/meta/map/dragons_manager.h"
+#include "game/meta/map/islands/island_controller.h"
+#include "game/meta/map/islands/island_outline.h"
 #include "game/meta/map/islands/islands_core_manager.h"
 #include "game/meta/map/map_core_manager.h"
 #include "game/meta/map/map_manager.h"
@@ -82,10 +84,12 @@ struct Pose {
     float size = 0;
 };
 
-/// What a flight goes to show: the point that it centres and all that must be seen around it.
+/// What a flight goes to show: the point that it centres and all that must be seen around it; or, with `island`, the
+/// point that it comes close on as far as that island, which it keeps whole, leaves it.
 struct Sight {
     Vector3 aim;
     Bounds whole;
+    Ref<VelderEntity> island;
 };
 
 /// A flight of one of the maps, started on the map as it opened.
@@ -208,7 +212,8 @@ protected:
                  hub->MapManager->HatchDragon(kStoryDragon, false);
                  const Ref<VelderEntity> dragon = hub->MapManager->SpawnDragonFromModel(
                      hub->ConfigModel->Dragons->GetDragonTypeById(kStoryDragon), nullptr);
-                 return Sight{dragon->GetTransform()->Position(), BoundsOf(dragon)};
+                 return Sight{dragon->GetTransform()->Position(), BoundsOf(dragon),
+                              hub->MapManager->IslandController->IslandRoots().GetOr("island_01")};
              },
              // The zoom has ended and the view holds on the dragon.
              2.5f},
@@ -243,8 +248,11 @@ class CameraFlightsTest : public MapFlightsTest, public testing::WithParamInterf
 
 // Whatever the window's shape, each flight ends on a view that has what it flew to in the middle, whole and clear of
 // the edges; the map's focuses on a building, a dragon and a dragon's homes may stand it lower, to keep the bubbles
-// over the hatchery and the breeding ground clear of the HUD's top bar. Across, it shows about as much of the map as a
-// landscape screen's flight would: not a third of it.
+// over the hatchery and the breeding ground clear of the HUD's top bar, and the story map's focus on a hatched dragon
+// stands it aside as far as keeps the dragon's island whole, its roofs and its rock: centred on the dragon, which
+// stands at the island's front, the view had cut the hatchery's roof and the lighthouse at the top edge from 16:9 to
+// 24:10 and at 4:3, and the island's sides upright. Across, it shows about as much of the map as a landscape screen's
+// flight would: not a third of it.
 TEST_P(CameraFlightsTest, ShowsWhatItFliesToWholeAndCentred) {
     const auto [index, shape] = GetParam();
     const std::vector<Flight> flights = Flights();
@@ -259,12 +267,21 @@ TEST_P(CameraFlightsTest, ShowsWhatItFliesToWholeAndCentred) {
     const Sight sight = flight.start();
     RunSeconds(flight.seconds);
     const Vector3 middle = camera->WorldToViewportPoint(sight.aim);
-    EXPECT_NEAR(middle.x, 0.5f, 0.01f);
     constexpr int kMapFocuses = 3;
-    if (index < kMapFocuses) {
-        EXPECT_LT(middle.y, 0.51f);
+    if (sight.island) {
+        ASSERT_TRUE(sight.island->IsActiveInHierarchy());
+        const IslandOutline island = IslandOutline::Of(sight.island, *camera);
+        const Vector2 edge = Vector2{1, 1} * 0.02f * Screen::Size().y;
+        EXPECT_TRUE(island.Within(Rect::MinMax(edge, Screen::Size() - edge), 0))
+            << "the island " << island.Bounds().x << "," << island.Bounds().y << " " << island.Bounds().width << "x"
+            << island.Bounds().height;
     } else {
-        EXPECT_NEAR(middle.y, 0.5f, 0.01f);
+        EXPECT_NEAR(middle.x, 0.5f, 0.01f);
+        if (index < kMapFocuses) {
+            EXPECT_LT(middle.y, 0.51f);
+        } else {
+            EXPECT_NEAR(middle.y, 0.5f, 0.01f);
+        }
     }
     const Vector3 low = sight.whole.Min();
     const Vector3 high = sight.whole.Max();

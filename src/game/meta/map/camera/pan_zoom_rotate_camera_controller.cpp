@@ -5,6 +5,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/colliders/box_collider.h"
 #include "engine/render/geometry/box_corners.h"
+#include "engine/render/screen.h"
 #include "engine/tween/tweens.h"
 #include "engine/ui/events/event_data.h"
 #include "framework/collections/extensions/touch_extension.h"
@@ -18,6 +19,8 @@ namespace {
 
 // The share of the view that one notch of the wheel zooms by.
 constexpr float kWheelZoomStep = 0.1f;
+// The share of the screen's height that a focus keeps clear between what it keeps whole and each edge.
+constexpr float kFocusEdge = 0.03f;
 
 } // namespace
 
@@ -159,20 +162,58 @@ Vector3 PanZoomRotateCameraController::CutBackToTheBox(Vector3 position) const {
 
 void PanZoomRotateCameraController::TweenZoom(float value) {
     const Vector3 position = GetTransform()->Position();
-    DoZoom(value, {position.x, position.y}, false);
+    const float size = Camera()->orthographicSize;
+    const float factor = _focusNearest > 0 && size > 0 ? std::max(value, std::min(1.f, _focusNearest / size)) : value;
+    DoZoom(factor, {position.x, position.y}, false);
 }
 
 void PanZoomRotateCameraController::StartFocusCameraTransition(const Ref<Transform>& target, float targetZoom,
                                                                float zoomDuration, float keepDuration,
-                                                               Callback<> callback) {
-    const Vector3 standing = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
+                                                               Callback<> callback, std::optional<Rect> whole) {
+    Vector3 standing = PanZoomRotationCameraControllerTileMapExtension::GetCameraPositionForPosition(
         Ref<BaseCameraController>(this), target->Position());
+    _focusNearest = 0;
+    if (whole) {
+        const auto [aside, nearest] = FocusKeepingWhole(target->Position(), *whole);
+        standing = standing + aside;
+        _focusNearest = nearest;
+    }
     GetTransform()->SetPosition(standing);
     Tweens::Float(1, targetZoom, zoomDuration, {this, &PanZoomRotateCameraController::TweenZoom})
         ->SetEase(Ease::InQuad);
     if (callback) {
         Tweens::DelayedCall(zoomDuration + keepDuration, std::move(callback))->SetUnscaledTime();
     }
+}
+
+std::pair<Vector3, float> PanZoomRotateCameraController::FocusKeepingWhole(Vector3 target, const Rect& whole) const {
+    const Ref<Velder::Camera> camera = Camera();
+    const Vector2 screen = Screen::Size();
+    const float size = camera->orthographicSize;
+    if (screen.x <= 0 || screen.y <= 0 || size <= 0) {
+        return {Vector3::Zero, 0};
+    }
+    // The area in world units across the view from the target, which the jump puts in the middle.
+    const Vector2 aim = camera->WorldToScreenPoint(target).XY();
+    const float unitsPerPixel = 2 * size / screen.y;
+    const Vector2 low = (whole.Min() - aim) * unitsPerPixel;
+    const Vector2 high = (whole.Max() - aim) * unitsPerPixel;
+    // The view's half height and half width, less the edges' room, at an orthographic size s: s * shareHigh and
+    // s * shareWide.
+    const float aspect = screen.x / screen.y;
+    const float shareHigh = 1 - 2 * kFocusEdge;
+    const float shareWide = aspect - 2 * kFocusEdge;
+    const float fits = std::max((high.y - low.y) / 2 / shareHigh, (high.x - low.x) / 2 / shareWide);
+    const float nearest = std::min(fits, size);
+    // Composed for the size that the zoom reaches, it holds for every size on the way there.
+    const float reached = std::max(nearest, MinZoom() * DefaultCameraSize());
+    const auto along = [](float lowEnd, float highEnd, float half) {
+        return highEnd - lowEnd <= 2 * half ? std::clamp(0.f, highEnd - half, lowEnd + half) : (lowEnd + highEnd) / 2;
+    };
+    const Ref<Transform> transform = GetTransform();
+    const Vector3 aside = transform->Right() * along(low.x, high.x, reached * shareWide) +
+                          transform->Up() * along(low.y, high.y, reached * shareHigh);
+    return {aside, nearest};
 }
 
 namespace PanZoomRotationCameraControllerTileMapExtension {

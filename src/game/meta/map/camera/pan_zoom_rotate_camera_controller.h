@@ -1,10 +1,14 @@
 #pragma once
 
 #include "engine/core/delegate.h"
+#include "engine/core/maths/geometry.h"
 #include "engine/core/maths/vector.h"
 #include "engine/core/object.h"
 #include "engine/core/reflection/type.h"
 #include "game/meta/map/camera/base_camera_controller.h"
+
+#include <optional>
+#include <utility>
 
 namespace Velder {
 class BoxCollider;
@@ -22,9 +26,13 @@ public:
     float ZoomLevel() const { return 1 / AccumZoom(); }
     Velder::Vector3 ClampPositionInsideBounds(Velder::Vector3 position) const override;
     Velder::Vector3 ClampViewInsideBounds(Velder::Vector3 position, float size) const override;
-    /// Jumps over the target and zooms in. The callback comes after both durations, in unscaled time.
+    /// Jumps over the target and zooms in. The callback comes after both durations, in unscaled time. With `whole`, an
+    /// area of the screen in pixels as the camera stands when the focus starts, such as the target's island, the
+    /// camera jumps as near over the target as keeps that area whole on the screen once zoomed, and zooms in no nearer
+    /// than that leaves room for.
     void StartFocusCameraTransition(const Velder::Ref<Velder::Transform>& target, float targetZoom, float zoomDuration,
-                                    float keepDuration, Velder::Callback<> callback = {});
+                                    float keepDuration, Velder::Callback<> callback = {},
+                                    std::optional<Velder::Rect> whole = {});
     void TweenZoom(float value);
 
     bool RotationEnabled = true;
@@ -49,12 +57,17 @@ private:
     /// screen's edge, and whatever stands inside the box whole in view there. A view wider than the box keeps it all
     /// in sight instead.
     Velder::Vector3 KeepSidesInsideBounds(Velder::Vector3 position, float size) const;
+    /// Where a focus on the point stands, across the view from over it, and the nearest orthographic size that it may
+    /// zoom to, for the area of the screen to stay whole.
+    std::pair<Velder::Vector3, float> FocusKeepingWhole(Velder::Vector3 target, const Velder::Rect& whole) const;
 
     Velder::Ref<Velder::BoxCollider> _bounds;
     float _maxMapDistanceToCamera = 100;
     float _desiredZoomLevel = 1;
     float _lastZoomLevelTarget = 1;
     bool _sidesInsideBounds = false;
+    /// The nearest orthographic size that the running focus zooms to; 0 for the zoom's own limit.
+    float _focusNearest = 0;
 };
 
 namespace PanZoomRotationCameraControllerTileMapExtension {
