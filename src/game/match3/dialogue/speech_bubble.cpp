@@ -762,15 +762,11 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
     int fewest = read.flaws;
     int fewestLines = read.lines;
     std::optional<int> clauseEnds;
-    // A lower frame, wider than the authored one, has been found for a line that needs its width: the number of lines
-    // is weighed where the authored frame or a narrower one stands, which keeps the placing as quick as it was.
-    const bool weighLines = found.shape == 0 || found.shape > kLowerFrames;
     float widest = LineWidth(found.shape);
     for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames; ++shape) {
         // A line runs to fewer lines only where they may run wider: a line without flaws is laid out in no narrower
         // shape.
-        if (shape == found.shape ||
-            (fewest == 0 && (!weighLines || LineWidth(shape) <= widest || LeastLines(shape) >= fewestLines)) ||
+        if (shape == found.shape || (fewest == 0 && (LineWidth(shape) <= widest || LeastLines(shape) >= fewestLines)) ||
             !mayStandThere(shape)) {
             continue;
         }
@@ -785,8 +781,8 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
             }
             return *clauseEnds;
         };
-        const bool fewerLines = weighLines && measure.flaws <= fewest && measure.lines < fewestLines &&
-                                ClauseEnds(shape) >= clausesOfTheBest();
+        const bool fewerLines =
+            measure.flaws <= fewest && measure.lines < fewestLines && ClauseEnds(shape) >= clausesOfTheBest();
         if (!measure.holdsTheLine || !(fewerFlaws || fewerLines)) {
             continue;
         }

@@ -920,6 +920,28 @@ TEST_F(MentorTest, TheBubbleTakesAShapeInWhichItsLineReadsInFewerLinesPartedAtIt
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
 
+// Where only a frame lower and wider than the authored one stands clear, as below a board that fills a screen of 16:9
+// down to a little above the speaker's hat, a still wider one at the same place in which the line reads in fewer
+// lines is taken too: the swap's line stood in three lines in the narrowest lower frame where two would do.
+TEST_F(MentorTest, ALowerFrameTakesTheWiderShapeInWhichItsLineReadsInFewerLines) {
+    Screen::SetResolution(1280, 720);
+    const std::string line = "Swap the piece that my hand shows with its neighbour to line up three of a kind.";
+    const Ref<VelderEntity> marks = SpawnMarks({{"Board", {280, 220, 1000, 500}}});
+    StartLevel(R"xml(<s><ActionCharacter prefab="Orin" corner="0" pose="Happy"/><ActionSay corner="0" text=")xml" +
+               line + R"xml("/></s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
+    RunSeconds(1);
+    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    const Rect frame = RectTransformUtility::ScreenRect(*bubble->frame);
+    EXPECT_FALSE(frame.Overlaps(OnScreen(marks->GetTransform()->Find("Board")->Entity())))
+        << frame.x << ", " << frame.y << " " << frame.width << "x" << frame.height;
+    EXPECT_EQ(bubble->label->Layout().LineCount(), 2) << frame.width << " wide";
+    EXPECT_EQ(bubble->label->Layout().Flaws(), 0);
+    EXPECT_EQ(bubble->label->Layout().FontSize(), bubble->label->Style().fontSize) << "the line is shrunk to fit";
+    bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+}
+
 // A line that shows a move to play, the hand on cells that the lesson opens to the player, stands without "Tap to
 // continue", its lines taking the hint's room: the move goes on by itself, and the hint under "tap it twice!" asked
 // for a tap elsewhere as well. With the hand on a cell that is not open to play, the line keeps its hint.
