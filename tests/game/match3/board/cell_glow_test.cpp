@@ -6,6 +6,8 @@
 #include "engine/render/texture/texture.h"
 #include "engine/window/offscreen_context.h"
 #include "game/match3/board/slot.h"
+#include "game/match3/session/project.h"
+#include "game/match3/session/session_info.h"
 
 #include <thread>
 
@@ -42,6 +44,38 @@ TEST_F(CellGlowTest, TheGlowReadAheadIsOnTheDeviceFromTheLevelsThatTheBoardShows
     EXPECT_FALSE(Texture::AreComingBack()) << "the glow's draw reads nothing more";
     EXPECT_EQ(page->FirstLevelOnDevice(), firstLevel);
     EXPECT_EQ(page->LevelsOnDevice(), levels);
+}
+
+// The read-ahead is the level's end's to ask for: once the goals are met, the page comes to the device a few seconds
+// on, while no cell has glowed, and not at the first glow.
+TEST_F(CellGlowTest, AWonLevelHasTheGlowsPageOnTheDeviceBeforeAnyCellGlows) {
+    Screen::SetResolution(1280, 720);
+    OffscreenContext::Ensure();
+    Spawn("{ tag: MainCamera, position: [2.1, 2.1, -10], Camera: { orthographic: true, orthographicSize: 4 } }");
+    BeginRun(7);
+    ASSERT_TRUE(Start({"RGBYRGB", "GBYRGBY", "BYRGBYR", "YRGBYRG", "RGBYRGB", "GBYRGBY", "BYRGBYR"}));
+    const Ref<Texture> page = At(3, 3)->glowSprite->GetSprite()->GetTexture();
+    ASSERT_EQ(page->LevelsOnDevice(), 0) << "no cell has glowed yet";
+
+    SessionInfo::current->TestCompleteTarget();
+    ASSERT_TRUE(SessionInfo::current->IsCompleteTarget(true));
+    bool glowed = false;
+    const bool arrived = RunUntil(
+        [&] {
+            for (const auto& [position, slot] : Slot::allActive) {
+                glowed |= slot && slot->glowSprite && slot->glowSprite->Entity()->IsActiveSelf();
+            }
+            // Pictures on their way go on the device as a frame is drawn.
+            if (Texture::AreComingBack()) {
+                Graphics::CaptureFrame();
+            }
+            return glowed || page->LevelsOnDevice() > 0;
+        },
+        6);
+    EXPECT_TRUE(arrived) << "the page never came";
+    EXPECT_FALSE(glowed) << "a cell glowed before the page was read ahead";
+    EXPECT_GT(page->LevelsOnDevice(), 0);
+    EndRun();
 }
 
 } // namespace
