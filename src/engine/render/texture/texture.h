@@ -79,6 +79,8 @@ public:
     /// The most detailed mip level on the device, and how many levels it holds from there; 0 when it is not there.
     int FirstLevelOnDevice() const;
     int LevelsOnDevice() const;
+    /// Whether its file is being read in the background, or has been and waits to go on the device.
+    bool IsReading() const { return bool(_reading); }
 
     /// The coarsest mip level that a picture starts from on the device, whatever its first draws show. A picture
     /// may first be shown smaller than it later is (a prop that grows in, a map that is zoomed), so it starts from

@@ -63,6 +63,7 @@ void PopupWin::Describe(TypeBuilder<PopupWin>& type) {
     type.Field("_dragonLeft", &PopupWin::_dragonLeft);
     type.Field("_dragonRight", &PopupWin::_dragonRight);
     type.Field("_dragonIdLeft", &PopupWin::_dragonIdLeft);
+    type.Field("_dragonRightFallback", &PopupWin::_dragonRightFallback);
     type.Field("_tapAnyWhereContainer", &PopupWin::_tapAnyWhereContainer);
     type.Field("_dragonLeftPositionStart", &PopupWin::_dragonLeftPositionStart);
     type.Field("_dragonLeftPositionEnd", &PopupWin::_dragonLeftPositionEnd);
@@ -182,18 +183,20 @@ void PopupWin::OnAppeared() {
 /// The dragons that cheered as the goals were met stay for the end of the level.
 void PopupWin::ShowDragons() const {
     ShowDragon(_dragonLeft, _dragonIdLeft);
-    ShowDragon(_dragonRight, _dragonIdRight);
+    ShowDragon(_dragonRight, _dragonIdRight, _dragonRightFallback);
 }
 
-void PopupWin::ShowDragon(const Ref<Transform>& dragon, int id) const {
-    if (!_playerManager || !_playerManager->ConfigModel || !_playerManager->ConfigModel->Dragons) {
+void PopupWin::ShowDragon(const Ref<Transform>& dragon, int id, const Ref<Sprite>& fallback) const {
+    const Ref<Image> image = dragon->Entity()->GetComponent<Image>();
+    if (!image) {
         return;
     }
-    const Ref<DragonTypeModel> type = _playerManager->ConfigModel->Dragons->GetDragonTypeById(id);
-    const Ref<Sprite> picture = type ? DragonUIUtils::CreateDragonPicture(type) : nullptr;
-    const Ref<Image> image = dragon->Entity()->GetComponent<Image>();
-    if (picture && image) {
+    const bool known = _playerManager && _playerManager->ConfigModel && _playerManager->ConfigModel->Dragons;
+    const Ref<DragonTypeModel> type = known ? _playerManager->ConfigModel->Dragons->GetDragonTypeById(id) : nullptr;
+    if (const Ref<Sprite> picture = type ? DragonUIUtils::CreateDragonPicture(type) : nullptr) {
         image->SetSprite(picture);
+    } else if (fallback && !image->GetSprite()) {
+        image->SetSprite(fallback);
     }
 }
 

@@ -10,6 +10,7 @@ namespace Velder {
 class Animator;
 class Image;
 class RectTransform;
+class Sprite;
 class TweenAnimation;
 } // namespace Velder
 namespace Tessaro::GUIControl {
@@ -77,7 +78,9 @@ protected:
 private:
     void Rate(const std::string& result);
     void ShowDragons() const;
-    void ShowDragon(const Velder::Ref<Velder::Transform>& dragon, int id) const;
+    /// Shows the picture of the dragon of that id, or `fallback` where that is not known and the image has none.
+    void ShowDragon(const Velder::Ref<Velder::Transform>& dragon, int id,
+                    const Velder::Ref<Velder::Sprite>& fallback = nullptr) const;
     void ConfigureInitAnimations();
     void ChangeDragonLeftAnimation();
     void ChangeDragonRightAnimation();
@@ -111,6 +114,9 @@ private:
     Velder::Ref<Velder::Transform> _dragonRight;
     int _dragonIdLeft = 1;
     int _dragonIdRight = 2;
+    /// What the right dragon shows where the cheering dragon is not known. Not the image's own picture in the
+    /// template, which would be read as the popup is made, for nothing where another dragon cheered.
+    Velder::Ref<Velder::Sprite> _dragonRightFallback;
     Velder::Ref<Velder::Transform> _tapAnyWhereContainer;
     Velder::Ref<Velder::Transform> _dragonLeftPositionStart;
     Velder::Ref<Velder::Transform> _dragonLeftPositionEnd;

@@ -107,6 +107,29 @@ TEST_P(WinPopupDragonsTest, ThePicturesOfBothPopupsDragonsAreOnTheDeviceBeforeEi
     }
 }
 
+// The template's right dragon is the fallback for a popup that knows no cheering dragon; where one is known, the
+// template's picture is never read.
+TEST_P(WinPopupDragonsTest, TheTemplatesDragonIsReadOnlyWhereItIsTheOneShown) {
+    OffscreenContext::Ensure();
+    const MapCase map = GetParam();
+    const Ref<PlayerManager> hub = Hub(kPlayer, map.core);
+    const Ref<Texture> fallback = Resources::Load<Sprite>("Dragons/Pictures/ripple")->GetTexture();
+    ASSERT_FALSE(fallback->IsReading());
+    ASSERT_EQ(fallback->LevelsOnDevice(), 0);
+
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    popup->Init(hub, stack, {}, 120);
+    RunFrames(3);
+    Graphics::CaptureFrame();
+    EXPECT_EQ(Shown(popup, "DragonRight"), PictureName(map.rightPicture));
+    const bool fallbackShown = std::string(map.rightPicture) == "ripple";
+    EXPECT_EQ(fallback->IsReading() || fallback->LevelsOnDevice() > 0, fallbackShown);
+
+    const Ref<PopupWin> unknown = Match3PopupUtils::CreatePopupWin();
+    unknown->Init(nullptr, stack, {}, 120);
+    EXPECT_EQ(Shown(unknown, "DragonRight"), PictureName("ripple"));
+}
+
 TEST_P(WinPopupDragonsTest, TheDragonsCheerInTheOrderTheyFlewIn) {
     const Ref<PlayerManager> hub = Hub(kPlayer, GetParam().core);
     const Ref<PopupTargetIsReached> popup = Match3PopupUtils::CreatePopupTargetIsReached(stack);
