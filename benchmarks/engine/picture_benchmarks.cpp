@@ -22,8 +22,15 @@ using namespace Velder;
 
 namespace {
 
-constexpr int kPictures = 24;
-constexpr int kSide = 800;
+/// The pictures of a round: many of a screen's middling ones, or two the size of the largest pages, such as the story
+/// map's (2000x2036), each of which alone takes longer to put on the device than a frame's budget.
+struct Round {
+    int pictures;
+    int width;
+    int height;
+};
+constexpr Round kMiddling{24, 800, 800};
+constexpr Round kLarge{2, 2000, 2036};
 
 double ThreadMilliseconds() {
     timespec now{};
@@ -34,12 +41,14 @@ double ThreadMilliseconds() {
 /// Picture files, written once for the run. What they show changes nothing of what putting them on the device costs.
 class PictureFiles {
 public:
-    PictureFiles() : _folder(std::filesystem::temp_directory_path() / ("zarn-pictures-" + std::to_string(getpid()))) {
+    explicit PictureFiles(Round round)
+        : _folder(std::filesystem::temp_directory_path() /
+                  ("zarn-pictures-" + std::to_string(getpid()) + "-" + std::to_string(round.width))) {
         std::filesystem::create_directories(_folder);
-        for (int index = 0; index < kPictures; ++index) {
-            Picture picture(kSide, kSide);
-            for (int y = 0; y < kSide; ++y) {
-                for (int x = 0; x < kSide; ++x) {
+        for (int index = 0; index < round.pictures; ++index) {
+            Picture picture(round.width, round.height);
+            for (int y = 0; y < round.height; ++y) {
+                for (int x = 0; x < round.width; ++x) {
                     picture.At(x, y) = {static_cast<std::uint8_t>(x), static_cast<std::uint8_t>(y),
                                         static_cast<std::uint8_t>(x + y + index * 10), 255};
                 }
@@ -61,16 +70,21 @@ private:
     std::vector<std::string> _files;
 };
 
-/// Twenty-four pictures of 800x800 read in the background, as those that a screen waking under a cover meets, and then
-/// put on the device a few a frame. Under what is drawn over every camera (`underTheIntro`), as the first start's intro
-/// whose logo rises over the screens beneath, each frame spends some 3 ms on them, and under a screen that stands
-/// still 10 ms, with at least one picture a frame either way: the slowest frame passes its time by one picture's
-/// upload at most. Each round waits for the readings before its frames, so that every frame finds more than it may
-/// take. Counters: the slowest frame of the rounds (`slowestFrameMs`, real time, which the budget is counted in), its
-/// time on the engine's thread (`slowestFrameThreadMs`), and the frames that a round takes (`framesARound`).
+/// Twenty-four pictures of 800x800 (`large:0`), or two of 2000x2036 (`large:1`), read in the background, as those that
+/// a screen waking under a cover meets, and then put on the device a few a frame. Under what is drawn over every camera
+/// (`underTheIntro`), as the first start's intro whose logo rises over the screens beneath, each frame spends some 3 ms
+/// on them, and under a screen that stands still 10 ms, with at least a strip of a picture's rows a frame either way: a
+/// picture that no draw shows yet goes on the device a strip at a time over as many frames as it takes, so that the
+/// slowest frame passes its time by one strip's upload at most, however large the picture. Each round waits for the
+/// readings before its frames, so that every frame finds more than it may take. Counters: the slowest frame of the
+/// rounds (`slowestFrameMs`, real time, which the budget is counted in), its time on the engine's thread
+/// (`slowestFrameThreadMs`), and the frames that a round takes (`framesARound`).
 void PicturesComingBack(benchmark::State& state) {
-    static const PictureFiles pictureFiles;
     const bool underTheIntro = state.range(0) != 0;
+    const Round round = state.range(1) != 0 ? kLarge : kMiddling;
+    static const PictureFiles middlingFiles(kMiddling);
+    static const PictureFiles largeFiles(kLarge);
+    const PictureFiles& pictureFiles = state.range(1) != 0 ? largeFiles : middlingFiles;
     OffscreenContext::Ensure();
     Screen::SetResolution(1280, 720);
     const Ref<RenderTexture> target = Make<RenderTexture>(Screen::Width(), Screen::Height());
@@ -89,7 +103,7 @@ void PicturesComingBack(benchmark::State& state) {
             frame();
         }
         for (const std::string& file : pictureFiles.Files()) {
-            pictures.push_back(Make<Texture>(file, kSide, kSide));
+            pictures.push_back(Make<Texture>(file, round.width, round.height));
             pictures.back()->ReadAheadWhole();
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
@@ -125,9 +139,11 @@ void PicturesComingBack(benchmark::State& state) {
     state.counters["framesARound"] = static_cast<double>(frames) / static_cast<double>(state.iterations());
 }
 BENCHMARK(PicturesComingBack)
-    ->ArgName("underTheIntro")
-    ->Arg(1)
-    ->Arg(0)
+    ->ArgNames({"underTheIntro", "large"})
+    ->Args({1, 0})
+    ->Args({0, 0})
+    ->Args({1, 1})
+    ->Args({0, 1})
     ->Iterations(6)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
