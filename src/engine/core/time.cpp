@@ -106,6 +106,11 @@ void UseSimulatedClock(double wallClock) {
     clocks.simulated = true;
 }
 
+void UseRealClock() {
+    clocks.wallOffset = 0;
+    clocks.simulated = false;
+}
+
 bool IsSimulated() {
     return clocks.simulated;
 }

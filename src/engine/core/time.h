@@ -33,6 +33,9 @@ double WallClock();
 
 /// From now on real time and the wall clock advance by the frames' steps alone, so that a run can be repeated.
 void UseSimulatedClock(double wallClock);
+/// Real time and the wall clock follow the system's clocks again, as a player's do: for a test of what only a
+/// player's frames do.
+void UseRealClock();
 bool IsSimulated();
 void SkipWallClock(double seconds);
 /// Scaled and unscaled time, real time when simulated, and the time since the scene loaded start from zero again,

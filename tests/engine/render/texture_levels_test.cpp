@@ -1,6 +1,7 @@
 #include "drawing_test.h"
 
 #include "engine/assets/scene_manager.h"
+#include "engine/core/time.h"
 #include "engine/render/device/gpu_texture.h"
 #include "engine/render/graphics.h"
 #include "engine/render/quality_settings.h"
@@ -344,6 +345,48 @@ TEST_F(TextureLevelsTest, OnASteppedClockThePicturesShownAgainAfterAChangeOfScen
     Texture::SlowBackgroundReadsBy(std::chrono::milliseconds(0));
     EXPECT_TRUE(std::ranges::all_of(sprites, &IsOnDevice));
     EXPECT_FALSE(Texture::AreComingBack());
+}
+
+// On a player's clock a picture that comes back to the device goes there a strip of rows at a time, within each
+// frame's budget, and nothing draws from it until it is whole; a draw that shows it meanwhile has the rest put there
+// at once. Either way it is drawn as a picture put there in one piece is.
+TEST_F(TextureLevelsTest, OnAPlayersClockAPictureComingBackGoesOnTheDeviceInStripsAndADrawTakesTheRestAtOnce) {
+    Time::UseRealClock();
+    for (const bool drawnMidway : {false, true}) {
+        SCOPED_TRACE(drawnMidway);
+        const Ref<SpriteRenderer> renderer = ShowStripes(1200, 1200);
+        renderer->SetEnabled(false);
+        Capture();
+        Texture& texture = TextureOf(renderer);
+        texture.ReadAheadWhole();
+        // With no time to spend, a frame's share is a single strip.
+        int strips = 0;
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < giveUp && texture.LevelsOnDevice() == 0 &&
+               !(drawnMidway && strips == 3)) {
+            Texture::StoreReadBack(std::chrono::steady_clock::duration::zero());
+            if (texture.IsReading()) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            } else {
+                ++strips;
+            }
+        }
+        if (drawnMidway) {
+            ASSERT_EQ(strips, 3);
+            EXPECT_EQ(texture.LevelsOnDevice(), 0) << "nothing draws from a copy under way";
+            EXPECT_TRUE(Texture::AreComingBack());
+            texture.OnDevice(0, true);
+        } else {
+            // Its finest level alone is 5.8 MB.
+            EXPECT_GT(strips, 5);
+        }
+        EXPECT_FALSE(Texture::AreComingBack());
+        EXPECT_EQ(texture.FirstLevelOnDevice(), 0);
+        EXPECT_EQ(texture.LevelsOnDevice(), 3);
+        renderer->SetEnabled(true);
+        EXPECT_TRUE(std::ranges::equal(Capture().Pixels(), DrawnFromEveryLevel(renderer).Pixels()));
+        renderer->SetEnabled(false);
+    }
 }
 
 // A popup about to open shows a picture at a size that no draw has told yet. Read ahead whole, it is on the device

@@ -6,6 +6,7 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <span>
 #include <utility>
 
 namespace Velder {
@@ -85,14 +86,22 @@ std::vector<Picture> GpuTexture::LevelsFrom(Picture picture, int firstLevel) {
 }
 
 void GpuTexture::StoreColors(std::vector<Picture> levels, int firstLevel) {
-    const Picture& picture = levels.front();
-    _width = picture.Width();
-    _height = picture.Height();
+    AllocateColors(levels.front().Width(), levels.front().Height(), firstLevel, static_cast<int>(levels.size()));
+    for (int index = 0; index < _levelCount; ++index) {
+        Picture& held = levels[index];
+        StoreColorRows(index, held, 0, held.Height());
+        held = {};
+    }
+}
+
+void GpuTexture::AllocateColors(int width, int height, int firstLevel, int levelCount) {
+    _width = width;
+    _height = height;
     _firstLevel = firstLevel;
-    _levelCount = static_cast<int>(levels.size());
+    _levelCount = levelCount;
+    _isOpaque = true;
     NoteChange();
     BindForUpload(_texture);
-    _isOpaque = std::ranges::all_of(picture.Pixels(), [](const Pixel& pixel) { return pixel.a == 255; });
     // The levels come made rather than from glGenerateMipmap, which a software rasteriser runs as a draw on the
     // main thread, and whose shader it compiles at its first use. The device's level 0 is the finest level held
     // rather than a base level above 0, since a driver may keep room for every level from 0 up. Room for all the
@@ -100,14 +109,19 @@ void GpuTexture::StoreColors(std::vector<Picture> levels, int firstLevel) {
     // one block when the texture is first used, which holds it twice for a moment. The device copies each level as
     // it is given, so the finest, three quarters of the whole, need not wait in main memory for the smaller ones.
     glTexStorage2D(GL_TEXTURE_2D, _levelCount, GL_RGBA8, _width, _height);
-    for (int level = 0; level < _levelCount; ++level) {
-        Picture& held = levels[level];
-        glTexSubImage2D(GL_TEXTURE_2D, level, 0, 0, held.Width(), held.Height(), GL_RGBA, GL_UNSIGNED_BYTE,
-                        held.Pixels().data());
-        held = {};
-    }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, _levelCount - 1);
     Hold(ChainBytes(_width, _height, _levelCount, 4));
+}
+
+void GpuTexture::StoreColorRows(int index, const Picture& level, int row, int count) {
+    const std::span<const Pixel> rows = level.Pixels().subspan(static_cast<std::size_t>(row) * level.Width(),
+                                                               static_cast<std::size_t>(count) * level.Width());
+    if (index == 0) {
+        _isOpaque = _isOpaque && std::ranges::all_of(rows, [](const Pixel& pixel) { return pixel.a == 255; });
+    }
+    NoteChange();
+    BindForUpload(_texture);
+    glTexSubImage2D(GL_TEXTURE_2D, index, 0, row, level.Width(), count, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
 }
 
 void GpuTexture::AllocateGrey(int width, int height) {

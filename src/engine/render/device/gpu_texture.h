@@ -29,6 +29,13 @@ public:
     /// these: a draw samples them as it would the whole chain wherever it shows the picture at that level or a
     /// smaller one. Each level is let go as soon as the device has its copy.
     void StoreColors(std::vector<Picture> levels, int firstLevel);
+    /// Makes room for `levelCount` premultiplied levels from `width` by `height` down, the first of them the picture's
+    /// level `firstLevel`, which `StoreColorRows` then fills a strip at a time. Nothing may draw from it until every
+    /// row of every level has been stored.
+    void AllocateColors(int width, int height, int firstLevel, int levelCount);
+    /// Fills `count` rows of the level held at `index` (0 the finest held) from `row` on, from the same rows of that
+    /// level's picture.
+    void StoreColorRows(int index, const Picture& level, int row, int count);
     /// Makes room for one byte a pixel, which `StoreGrey` fills.
     void AllocateGrey(int width, int height);
     /// Fills a rectangle of it, row by row from the bottom one, with `values` of one byte a pixel.

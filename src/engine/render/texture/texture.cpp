@@ -57,7 +57,19 @@ std::uint64_t usesSoFar = 0;
 std::uint64_t latestUseLetGo = 0;
 std::uint64_t latestUseDropped = 0;
 
+/// A strip of a picture coming back to the device: some 0.3 to 0.6 ms of copying, so that a frame's budget is
+/// passed by little.
+constexpr std::size_t kStripBytes = std::size_t{1} << 20;
+
 } // namespace
+
+struct Texture::Arrival {
+    std::unique_ptr<GpuTexture> copy;
+    std::vector<Picture> levels;
+    /// The level being stored, and its first row still to go.
+    int level = 0;
+    int row = 0;
+};
 
 bool Texture::IsReleasePending() {
     return SceneManager::SceneChangeFrame() > lastRelease;
@@ -145,7 +157,7 @@ void Texture::ReadAhead() {
     // Without a device nothing is drawn, and the pictures would only fill the memory. A picture that may start below
     // its full size waits for a draw to say which levels it shows: read whole, it would hold its finest level until
     // then for nothing.
-    if (!_file.empty() && !_reading && !_unreadable && !IsOnDevice() && GraphicsDevice::Current() &&
+    if (!_file.empty() && !_reading && !_arrival && !_unreadable && !IsOnDevice() && GraphicsDevice::Current() &&
         (_askedFor != kNoLevel || StartsFrom(0) == StartsFrom(kNoLevel))) {
         StartReading(StartsFrom(_askedFor));
     }
@@ -153,7 +165,7 @@ void Texture::ReadAhead() {
 
 void Texture::ReadAheadWhole() {
     NoteUse();
-    if (_file.empty() || _unreadable || IsOnDevice() || !GraphicsDevice::Current()) {
+    if (_file.empty() || _unreadable || IsOnDevice() || _arrival || !GraphicsDevice::Current()) {
         return;
     }
     // Whatever its draws show, a copy from the finest level with every smaller one serves them: a draw that does not
@@ -170,6 +182,14 @@ void Texture::ReadAheadWhole() {
 void Texture::ExpectDraw(int finestLevel, bool shrinks) {
     NoteUse();
     _shrunk |= shrinks;
+    // A copy on its way serves these draws as it will once whole, unless they want more of it than it takes: it then
+    // goes in at once, as though it had gone in one piece, and the levels that they lack are read as for any copy.
+    if (_arrival && ArrivalTooCoarseFor(finestLevel)) {
+        Arrive([] { return false; });
+    }
+    if (_arrival) {
+        return;
+    }
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
         mayBeComingBack = true;
@@ -186,6 +206,10 @@ GpuTexture& Texture::OnDevice(int finestLevel, bool shrinks) {
     NoteUse();
     _shrunk |= shrinks;
     _finestShown = std::min(_finestShown, finestLevel);
+    // A copy on its way goes in whole for the draw that first shows it.
+    if (_arrival) {
+        Arrive([] { return false; });
+    }
     if (!IsOnDevice()) {
         _askedFor = std::min(_askedFor, finestLevel);
         PutOnDevice();
@@ -231,7 +255,8 @@ int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
     lastRelease = Time::FrameCount();
     int released = 0;
     for (Texture* texture : FileTextures()) {
-        const bool arrived = texture->IsOnDevice() ? texture->_arrived >= arrivedFrom : bool(texture->_reading);
+        const bool arrived =
+            texture->IsOnDevice() || texture->_arrival ? texture->_arrived >= arrivedFrom : bool(texture->_reading);
         if (texture->_lastUsed < frame && arrived) {
             texture->LetGoOfDeviceCopy();
             ++released;
@@ -255,10 +280,10 @@ int Texture::ReleaseUnusedSince(int frame, int arrivedFrom) {
 }
 
 void Texture::LetGoOfDeviceCopy() {
-    if (IsOnDevice()) {
+    if (IsOnDevice() || _arrival) {
         latestUseLetGo = std::max(latestUseLetGo, _lastUse);
     }
-    _askedFor = IsOnDevice() ? _onDevice->FirstLevel() : kNoLevel;
+    _askedFor = IsOnDevice() ? _onDevice->FirstLevel() : _arrival ? _arrival->copy->FirstLevel() : kNoLevel;
     ReleaseFromDevice();
     _reading = {};
 }
@@ -276,7 +301,8 @@ bool Texture::LetGoOfTheUnusedAskedFor() {
         if (Time::FrameCount() <= frame + 1) {
             return false;
         }
-        if (texture && texture->_lastUsed <= frame && (texture->IsOnDevice() || texture->_reading)) {
+        if (texture && texture->_lastUsed <= frame &&
+            (texture->IsOnDevice() || texture->_arrival || texture->_reading)) {
             texture->LetGoOfDeviceCopy();
             released = true;
         }
@@ -301,22 +327,28 @@ void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
         return;
     }
     const auto start = std::chrono::steady_clock::now();
+    const auto spent = [&] { return !Time::IsSimulated() && std::chrono::steady_clock::now() - start >= budget; };
     bool stillComing = false;
     for (Texture* texture : FileTextures()) {
         const bool sharpening = texture->IsSharpening();
         if (!texture->IsComingBack() && !sharpening) {
             continue;
         }
-        if (!texture->IsReadingTaken()) {
+        if (!texture->_arrival && !texture->IsReadingTaken()) {
             stillComing = true;
             continue;
         }
         if (sharpening) {
             texture->StoreSharper();
         } else {
-            texture->PutOnDevice();
+            if (!texture->_arrival) {
+                texture->BeginArrival();
+            }
+            if (!texture->Arrive(spent)) {
+                return;
+            }
         }
-        if (!Time::IsSimulated() && std::chrono::steady_clock::now() - start >= budget) {
+        if (spent()) {
             return;
         }
     }
@@ -384,14 +416,67 @@ bool Texture::IsReadingCoarser() const {
 }
 
 bool Texture::IsComingBack() const {
-    return _reading && _askedFor != kNoLevel && !IsOnDevice();
+    return (_reading || _arrival) && _askedFor != kNoLevel && !IsOnDevice();
 }
 
 void Texture::PutOnDevice() {
+    if (_arrival) {
+        Arrive([] { return false; });
+        return;
+    }
     _arrived = Time::FrameCount();
     _onDevice = std::make_unique<GpuTexture>();
     Upload(*_onDevice);
     _askedFor = kNoLevel;
+}
+
+void Texture::BeginArrival() {
+    _arrived = Time::FrameCount();
+    Levels levels = LevelsForDevice();
+    _arrival = std::make_unique<Arrival>();
+    _arrival->copy = std::make_unique<GpuTexture>();
+    const Picture& finest = levels.pictures.front();
+    _arrival->copy->AllocateColors(finest.Width(), finest.Height(), levels.first,
+                                   static_cast<int>(levels.pictures.size()));
+    _arrival->levels = std::move(levels.pictures);
+}
+
+bool Texture::Arrive(const std::function<bool()>& spent) {
+    Arrival& arrival = *_arrival;
+    // A device that went meanwhile took the copy with it; the picture is read again at its next drawing.
+    if (!arrival.copy->IsAlive()) {
+        _arrival.reset();
+        return true;
+    }
+    const int count = static_cast<int>(arrival.levels.size());
+    do {
+        Picture& level = arrival.levels[arrival.level];
+        const int strip = static_cast<int>(
+            std::max<std::size_t>(1, kStripBytes / (static_cast<std::size_t>(level.Width()) * sizeof(Pixel))));
+        const int rows = std::min(level.Height() - arrival.row, strip);
+        arrival.copy->StoreColorRows(arrival.level, level, arrival.row, rows);
+        arrival.row += rows;
+        // Each level is let go as soon as the device has its copy.
+        if (arrival.row == level.Height()) {
+            level = {};
+            ++arrival.level;
+            arrival.row = 0;
+        }
+    } while (arrival.level < count && !spent());
+    if (arrival.level < count) {
+        return false;
+    }
+    _onDevice = std::move(arrival.copy);
+    _arrival.reset();
+    _askedFor = kNoLevel;
+    return true;
+}
+
+bool Texture::ArrivalTooCoarseFor(int finestLevel) const {
+    const GpuTexture& copy = *_arrival->copy;
+    const bool lacksSmaller =
+        _shrunk && copy.LevelCountHeld() == 1 && GpuTexture::LevelCount(_width, _height) - copy.FirstLevel() > 1;
+    return !_unreadable && (KeptFrom(finestLevel) < copy.FirstLevel() || lacksSmaller);
 }
 
 int Texture::StartsFrom(int askedFor) const {
@@ -401,6 +486,11 @@ int Texture::StartsFrom(int askedFor) const {
 }
 
 void Texture::Upload(GpuTexture& target) {
+    Levels levels = LevelsForDevice();
+    target.StoreColors(std::move(levels.pictures), levels.first);
+}
+
+Texture::Levels Texture::LevelsForDevice() {
     const int first = StartsFrom(_askedFor);
     std::optional<Levels> levels;
     if (_file.empty()) {
@@ -424,7 +514,7 @@ void Texture::Upload(GpuTexture& target) {
     if (!_file.empty()) {
         DropUnsampledLevels(*levels);
     }
-    target.StoreColors(std::move(levels->pictures), levels->first);
+    return std::move(*levels);
 }
 
 std::optional<Texture::Levels> Texture::ReadLevels(const std::string& file, int firstLevel) {
@@ -516,10 +606,11 @@ bool Texture::IsOnDevice() const {
 }
 
 void Texture::ReleaseFromDevice() {
-    if (IsOnDevice()) {
+    if (IsOnDevice() || _arrival) {
         latestUseDropped = std::max(latestUseDropped, _lastUse);
     }
     _onDevice.reset();
+    _arrival.reset();
 }
 
 } // namespace Velder

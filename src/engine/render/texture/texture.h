@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 namespace Velder {
@@ -108,9 +109,13 @@ public:
     /// The same for the pictures whose device's copy went otherwise since the last call: destroyed, given new pixels
     /// or released while on the device.
     static std::uint64_t TakeLatestUseDropped();
-    /// Puts on the device, until `budget` is spent but at least one, the pictures let go of at a scene change whose
-    /// reading has come back, and the levels read for pictures that the device holds too coarse or without their
-    /// smaller levels, so that they arrive a few at a time in the frames before a draw needs them.
+    /// Puts on the device, until `budget` is spent but at least a strip of one, the pictures let go of at a scene
+    /// change whose reading has come back, and the levels read for pictures that the device holds too coarse or
+    /// without their smaller levels, so that they arrive a few at a time in the frames before a draw needs them. A
+    /// picture coming back goes a strip of rows at a time, over as many frames as the budget takes, and none draws
+    /// from it until it is whole: a large one no longer makes a frame wait for the whole of it. The first draw that
+    /// shows it meanwhile puts the rest there at once, so that what is drawn is the same. Levels read for a picture
+    /// that is drawn already go in one piece, the old copy given back first.
     /// On a stepped clock every such picture goes in, its reading waited for, whatever the budget.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
     /// Whether pictures let go of at a scene change and marked in use again are still on their way back to the
@@ -158,8 +163,18 @@ private:
     int KeptFrom(int level) const;
     /// The level that a copy starts from on the device when its first draws show `askedFor` at the finest.
     int StartsFrom(int askedFor) const;
-    /// Makes the device's copy, from its reading if that has begun.
+    /// Makes the device's copy, from its reading if that has begun; one on its way there goes in whole.
     void PutOnDevice();
+    /// The levels for a new copy on the device: those read, or read now, from the level that its draws show.
+    Levels LevelsForDevice();
+    /// Starts a copy that goes on the device a strip at a time, from its reading.
+    void BeginArrival();
+    /// Stores strips of the copy under way, at least one, until `spent` says so or it is whole; it is then the
+    /// device's copy. Returns whether it is done.
+    bool Arrive(const std::function<bool()>& spent);
+    /// Whether a draw of its finest level `finestLevel` would want more of the copy under way than it is taking: a
+    /// finer level, or the smaller levels that it left out.
+    bool ArrivalTooCoarseFor(int finestLevel) const;
     /// Whether it was let go of at a scene change and is being read again.
     bool IsComingBack() const;
     void StartReading(int firstLevel);
@@ -203,6 +218,9 @@ private:
     /// draw or on a new device.
     bool _unreadable = false;
     std::unique_ptr<GpuTexture> _onDevice;
+    /// A copy on its way to the device a strip at a time, with the levels that it still has to take.
+    struct Arrival;
+    std::unique_ptr<Arrival> _arrival;
     /// The frame that last drew the picture or marked it in use, and the count of `UsesSoFar` then.
     int _lastUsed = 0;
     std::uint64_t _lastUse = 0;
