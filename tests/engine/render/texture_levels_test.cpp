@@ -347,33 +347,44 @@ TEST_F(TextureLevelsTest, OnASteppedClockThePicturesShownAgainAfterAChangeOfScen
     EXPECT_FALSE(Texture::AreComingBack());
 }
 
-// On a player's clock a picture that comes back to the device goes there a strip of rows at a time, within each
-// frame's budget, and nothing draws from it until it is whole; a draw that shows it meanwhile has the rest put there
-// at once. Either way it is drawn as a picture put there in one piece is.
-TEST_F(TextureLevelsTest, OnAPlayersClockAPictureComingBackGoesOnTheDeviceInStripsAndADrawTakesTheRestAtOnce) {
+// On a player's clock a picture that comes back to the device, or a sharper copy of one there, goes there a strip of
+// rows at a time, within each frame's budget, and nothing draws from it until it is whole; a draw that shows it
+// meanwhile has the rest put there at once. Either way it is drawn as a picture put there in one piece is.
+TEST_F(TextureLevelsTest, OnAPlayersClockAPictureGoesOnTheDeviceInStripsAndADrawTakesTheRestAtOnce) {
     Time::UseRealClock();
-    for (const bool drawnMidway : {false, true}) {
-        SCOPED_TRACE(drawnMidway);
-        const Ref<SpriteRenderer> renderer = ShowStripes(1200, 1200);
-        renderer->SetEnabled(false);
-        Capture();
+    enum class Case { ComingBack, DrawnMidway, Sharper };
+    for (const Case shape : {Case::ComingBack, Case::DrawnMidway, Case::Sharper}) {
+        SCOPED_TRACE(static_cast<int>(shape));
+        const Ref<SpriteRenderer> renderer = ShowStripes(shape == Case::Sharper ? 300 : 1200, 1200);
         Texture& texture = TextureOf(renderer);
-        texture.ReadAheadWhole();
+        if (shape == Case::Sharper) {
+            Capture();
+            ASSERT_GT(texture.FirstLevelOnDevice(), 0) << "drawn small, it is held from a coarser level";
+            texture.ExpectDraw(0, true);
+            renderer->GetTransform()->SetLocalScale(Vector3::One);
+        } else {
+            renderer->SetEnabled(false);
+            Capture();
+            texture.ReadAheadWhole();
+        }
+        renderer->SetEnabled(false);
         // With no time to spend, a frame's share is a single strip.
         int strips = 0;
         const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < giveUp && texture.LevelsOnDevice() == 0 &&
-               !(drawnMidway && strips == 3)) {
+        while (std::chrono::steady_clock::now() < giveUp && texture.LevelsOnDevice() < 3 &&
+               !(shape == Case::DrawnMidway && strips == 3)) {
             Texture::StoreReadBack(std::chrono::steady_clock::duration::zero());
             if (texture.IsReading()) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             } else {
                 ++strips;
+                EXPECT_TRUE(texture.LevelsOnDevice() == 0 || texture.LevelsOnDevice() == 3)
+                    << "nothing draws from a copy under way";
             }
         }
-        if (drawnMidway) {
+        if (shape == Case::DrawnMidway) {
             ASSERT_EQ(strips, 3);
-            EXPECT_EQ(texture.LevelsOnDevice(), 0) << "nothing draws from a copy under way";
+            EXPECT_EQ(texture.LevelsOnDevice(), 0);
             EXPECT_TRUE(Texture::AreComingBack());
             texture.OnDevice(0, true);
         } else {

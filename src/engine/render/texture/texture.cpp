@@ -331,22 +331,23 @@ void Texture::StoreReadBack(std::chrono::steady_clock::duration budget) {
     bool stillComing = false;
     for (Texture* texture : FileTextures()) {
         const bool sharpening = texture->IsSharpening();
-        if (!texture->IsComingBack() && !sharpening) {
+        if (!texture->IsComingBack() && !sharpening && !texture->_arrival) {
             continue;
         }
         if (!texture->_arrival && !texture->IsReadingTaken()) {
             stillComing = true;
             continue;
         }
-        if (sharpening) {
-            texture->StoreSharper();
-        } else {
-            if (!texture->_arrival) {
-                texture->BeginArrival();
+        if (!texture->_arrival) {
+            if (sharpening) {
+                texture->BeginSharperArrival();
+            } else {
+                texture->_arrived = Time::FrameCount();
+                texture->BeginArrival(texture->LevelsForDevice());
             }
-            if (!texture->Arrive(spent)) {
-                return;
-            }
+        }
+        if (texture->_arrival && !texture->Arrive(spent)) {
+            return;
         }
         if (spent()) {
             return;
@@ -430,9 +431,19 @@ void Texture::PutOnDevice() {
     _askedFor = kNoLevel;
 }
 
-void Texture::BeginArrival() {
-    _arrived = Time::FrameCount();
-    Levels levels = LevelsForDevice();
+void Texture::BeginSharperArrival() {
+    if (std::optional<Levels> levels = _reading.Take()) {
+        DropUnsampledLevels(*levels);
+        // Made beside the old copy, the sharper one would hold the picture twice while it arrives. A draw that
+        // shows the picture meanwhile has the rest put there at once, as the sharper copy would have been there.
+        ReleaseFromDevice();
+        BeginArrival(std::move(*levels));
+    } else {
+        ReportUnreadable();
+    }
+}
+
+void Texture::BeginArrival(Levels levels) {
     _arrival = std::make_unique<Arrival>();
     _arrival->copy = std::make_unique<GpuTexture>();
     const Picture& finest = levels.pictures.front();

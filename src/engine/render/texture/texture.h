@@ -111,11 +111,11 @@ public:
     static std::uint64_t TakeLatestUseDropped();
     /// Puts on the device, until `budget` is spent but at least a strip of one, the pictures let go of at a scene
     /// change whose reading has come back, and the levels read for pictures that the device holds too coarse or
-    /// without their smaller levels, so that they arrive a few at a time in the frames before a draw needs them. A
-    /// picture coming back goes a strip of rows at a time, over as many frames as the budget takes, and none draws
-    /// from it until it is whole: a large one no longer makes a frame wait for the whole of it. The first draw that
-    /// shows it meanwhile puts the rest there at once, so that what is drawn is the same. Levels read for a picture
-    /// that is drawn already go in one piece, the old copy given back first.
+    /// without their smaller levels, so that they arrive a few at a time in the frames before a draw needs them. Each
+    /// goes a strip of rows at a time, over as many frames as the budget takes, and nothing draws from it until it is
+    /// whole, so that a large one no longer makes a frame wait for the whole of it: a sharper copy takes the place of
+    /// the old one, which is given back first. The first draw that shows it meanwhile puts the rest there at once, so
+    /// that what is drawn is the same.
     /// On a stepped clock every such picture goes in, its reading waited for, whatever the budget.
     static void StoreReadBack(std::chrono::steady_clock::duration budget);
     /// Whether pictures let go of at a scene change and marked in use again are still on their way back to the
@@ -167,8 +167,10 @@ private:
     void PutOnDevice();
     /// The levels for a new copy on the device: those read, or read now, from the level that its draws show.
     Levels LevelsForDevice();
-    /// Starts a copy that goes on the device a strip at a time, from its reading.
-    void BeginArrival();
+    /// Starts a copy of these levels that goes on the device a strip at a time.
+    void BeginArrival(Levels levels);
+    /// The same for the sharper levels that a sharpening has read, in place of the device's copy.
+    void BeginSharperArrival();
     /// Stores strips of the copy under way, at least one, until `spent` says so or it is whole; it is then the
     /// device's copy. Returns whether it is done.
     bool Arrive(const std::function<bool()>& spent);
