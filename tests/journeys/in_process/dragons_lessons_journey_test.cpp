@@ -339,10 +339,7 @@ TEST_P(TurnedDragonsLessonsJourney, KeepTheBubbleByTheMentorAndAWayFromTheMissio
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TurnedDragonsLessonsJourney,
-                         ::testing::Values(Vector2{1280, 720}, Vector2{2560, 1080}, Vector2{1024, 768},
-                                           Vector2{900, 900}, Vector2{720, 1280}, Vector2{1080, 2340},
-                                           Vector2{1536, 2048}),
+INSTANTIATE_TEST_SUITE_P(Screens, TurnedDragonsLessonsJourney, ::testing::ValuesIn(Testing::kPlayersShapes),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });
 
 } // namespace

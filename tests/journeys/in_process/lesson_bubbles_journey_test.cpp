@@ -47,9 +47,6 @@ using Testing::ShapeName;
 constexpr int kLessonLevels[] = {1,  11, 15, 17, 21, 41, 42, 43, 44, 45, 46, 48,
                                  50, 52, 54, 56, 58, 60, 61, 62, 63, 64, 65};
 
-/// The shapes of screen that a player meets: across, wider, 4:3, square, upright phones and an upright tablet.
-const Vector2 kShapes[] = {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}};
-
 /// How far from the mentor, in its own lengths, the spike's tip may stand.
 constexpr float kFarthestSpike = 2.5f;
 
@@ -301,7 +298,7 @@ TEST_P(TurnedLessonBubbleJourney, EachLineReadsWholeAfterEachTurnOfTheWindow) {
     const std::string name = "level " + std::to_string(level) + " in " + language;
     game.Wait("SpeechBubble/Tap");
     game.Run(1.5f);
-    for (const Vector2 shape : kShapes) {
+    for (const Vector2 shape : Testing::kPlayersShapes) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(3);
         ASSERT_TRUE(Shows("SpeechBubble/Tap")) << name << ": the first line ended on the way";
@@ -343,7 +340,7 @@ TEST_P(TurnedLevelJourney, StandsAsAFreshStartAfterEachTurnOfTheWindow) {
     game.Wait("SpeechBubble/Tap");
     game.Run(1.5f);
     Vector2 from = first;
-    std::vector<Vector2> shapes(std::begin(kShapes), std::end(kShapes));
+    std::vector<Vector2> shapes(Testing::kPlayersShapes.begin(), Testing::kPlayersShapes.end());
     shapes.push_back(first);
     for (const Vector2 shape : shapes) {
         if (shape == from) {
@@ -391,7 +388,7 @@ std::string NameOfCase(const ::testing::TestParamInfo<std::tuple<int, std::strin
 INSTANTIATE_TEST_SUITE_P(Lessons, LessonBubbleJourney,
                          ::testing::Combine(::testing::ValuesIn(kLessonLevels),
                                             ::testing::Values(std::string("en"), std::string("es")),
-                                            ::testing::ValuesIn(kShapes)),
+                                            ::testing::ValuesIn(Testing::kPlayersShapes)),
                          NameOfCase);
 
 INSTANTIATE_TEST_SUITE_P(Lessons, TurnedLessonBubbleJourney,

@@ -172,6 +172,10 @@ inline std::string ShapeName(Velder::Vector2 screen) {
     return std::to_string(static_cast<int>(screen.x)) + "x" + std::to_string(static_cast<int>(screen.y));
 }
 
+/// The shapes of screen that a player meets: across, wider, 4:3, square, upright phones and an upright tablet.
+inline const std::array<Velder::Vector2, 7> kPlayersShapes{
+    {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}};
+
 /// Where the map's camera stands, and its size.
 struct CameraView {
     static CameraView Now() {
