@@ -3,8 +3,10 @@
 #include "engine/assets/resources.h"
 #include "engine/render/screen.h"
 #include "engine/scene/instantiate.h"
+#include "engine/text/layout/text_layout.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/graphics/label.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/rect_transform_utility.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
@@ -18,6 +20,7 @@
 
 #include "support/json.h"
 
+#include "../../languages.h"
 #include "../hub/hub_fixture.h"
 
 #include <gmock/gmock.h>
@@ -439,3 +442,50 @@ TEST_F(NewsPopupTest, TurnedTheInboxTakesTheNewShapeInTheFrameItTurns) {
 }
 
 } // namespace
+
+namespace {
+
+/// Where a label's first or last letter stands on the screen, across, in pixels.
+float LetterEdgeOnScreen(const Ref<Label>& label, bool first) {
+    const Ref<RectTransform> rect = label->GetComponent<RectTransform>();
+    const Rect area = RectTransformUtility::ScreenRect(*rect);
+    const TextLayout layout = label->Layout();
+    const float caret = layout.Caret(first ? 0 : layout.CharacterCount()).x;
+    return area.x + (caret - rect->GetRect().x) * area.width / rect->Size().x;
+}
+
+} // namespace
+
+// A gift's title and its reward share the row's top line: the title ends well before "Premio:" begins, in every
+// language and shape, so that the two never read as one line. In Spanish, "¡Zarn te da la bienvenida!" had ended 19
+// units short of it, hardly more than two spaces.
+TEST_F(NewsPopupTest, AGiftsTitleEndsWellClearOfItsRewardInEveryLanguageAndShape) {
+    const Ref<NewsModel> welcome = Make<NewsModel>();
+    NewsModelParser(welcome).Parse(JsonValue(R"([{"message_id": "welcome", "tags": [],
+        "payload": {"message_type": "Rewards", "rewards": {"c": 200}, "subject_key": "LID_WELCOME_GIFT_HEADER",
+                    "button_key": "LID_WELCOME_GIFT_BUTTON", "body_key": "LID_WELCOME_GIFT_BODY"}}])"));
+    for (const auto [width, height] :
+         {std::pair{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
+        Screen::SetResolution(width, height);
+        Testing::InEachLanguage([&](const std::string& language) {
+            const Ref<NewsPopup> popup = Instantiate(Resources::Load<NewsPopup>("News/NewsPopup"));
+            const Ref<ScrollViewNews> list = popup->GetComponentInChildren<ScrollViewNews>();
+            list->BuildList(Make<NewsManager>(welcome, nullptr), nullptr);
+            RunFrames(2);
+            const auto holder = list->GetItemViewsHolderIfVisible(0);
+            ASSERT_TRUE(holder);
+            const Ref<Label> title = holder->title->GetComponent<Label>();
+            const Ref<Label> reward = holder->rewardTitle->GetComponent<Label>();
+            const std::string seen =
+                std::to_string(width) + "x" + std::to_string(height) + ", " + language + ", \"" + title->Text() + "\"";
+            const Ref<RectTransform> box = title->GetComponent<RectTransform>();
+            const float pixelsPerUnit = RectTransformUtility::ScreenRect(*box).width / box->Size().x;
+            const float gap = (LetterEdgeOnScreen(reward, true) - LetterEdgeOnScreen(title, false)) / pixelsPerUnit;
+            EXPECT_GE(gap, 30) << seen;
+            EXPECT_GE(title->Layout().FontSize(), 24) << seen;
+            EXPECT_EQ(title->Layout().LineCount(), 1) << seen;
+            Destroy(popup->Entity());
+            RunFrames(1);
+        });
+    }
+}
