@@ -3,6 +3,7 @@
 #include "engine/assets/resources.h"
 #include "engine/core/reflection/type_builder.h"
 #include "engine/render/material/material.h"
+#include "engine/render/screen.h"
 #include "engine/render/texture/sprite.h"
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/instantiate.h"
@@ -29,6 +30,29 @@ namespace {
 
 /// The room that a name keeps before the button, where no dragon's portrait stands between them.
 constexpr float TitleGapBeforeTheButton = 16;
+/// How much narrower the button stands upright, where the cell is narrower: the portrait moves up to it by as much.
+constexpr float UprightButtonNarrowing = 40;
+/// How much smaller the mission's icon stands upright, and how much nearer the cell's edge; the name's left side
+/// follows it. With the button's room, a long name beside the portrait then reads on two lines at its full size, or
+/// nearly.
+constexpr float UprightIconShrinking = 12;
+constexpr float UprightIconShift = 8;
+constexpr float UprightRoomBesideTheIcon = UprightIconShift + UprightIconShrinking / 2;
+
+bool ScreenIsUpright() {
+    return Screen::Height() > Screen::Width();
+}
+
+void SetAnchoredX(const Ref<VelderEntity>& entity, float x) {
+    if (const Ref<RectTransform> rect = entity ? entity->GetComponent<RectTransform>() : nullptr) {
+        rect->SetAnchoredPosition({x, rect->AnchoredPosition().y});
+    }
+}
+
+float AnchoredX(const Ref<VelderEntity>& entity) {
+    const Ref<RectTransform> rect = entity ? entity->GetComponent<RectTransform>() : nullptr;
+    return rect ? rect->AnchoredPosition().x : 0;
+}
 
 } // namespace
 
@@ -106,6 +130,7 @@ void MissionCell::UpdateView(const MissionCellItemModel& model) {
     const bool requiredMissing =
         model.DragonTypeModelRequirement &&
         !MissionScrollView::IsDragonObtained(_playerManager.Get(), model.DragonTypeModelRequirement->Id);
+    PlaceBesideTheButton();
     if (requiredMissing) {
         CreateDragonRequired(model);
         SetOffsetPositionByDragon();
@@ -203,17 +228,65 @@ void MissionCell::ResetOffsetPositionByDragon() {
     }
 }
 
-void MissionCell::FitTitleBesideDragon(bool dragonShown) {
+void MissionCell::PlaceBesideTheButton() {
     if (!_title || !_button) {
         return;
     }
-    // The button and the name's right side both hang from the cell's right edge.
+    // The button, the portrait and the name's right side all hang from the cell's right edge.
+    const Ref<RectTransform> button = _button->GetComponent<RectTransform>();
+    const Ref<RectTransform> steps = _horizontalLayout.As<RectTransform>();
     const Ref<RectTransform> title = _title->GetComponent<RectTransform>();
-    if (!_titleRightBesideDragon) {
-        _titleRightBesideDragon = title->OffsetMax().x;
+    const Ref<RectTransform> icon = _iconMission ? _iconMission->GetComponent<RectTransform>() : nullptr;
+    if (!_across) {
+        _across = PlacesAcross{.titleRightBesideDragon = title->OffsetMax().x,
+                               .buttonWidth = button->SizeDelta().x,
+                               .buttonX = button->AnchoredPosition().x,
+                               .dragonX = AnchoredX(_containerMissionDragon),
+                               .checkX = AnchoredX(_completedCheck ? _completedCheck->Entity() : nullptr),
+                               .dummyX = AnchoredX(_dummyPointRequireDragon),
+                               .stepsRight = steps ? steps->OffsetMax().x : 0,
+                               .titleLeft = title->OffsetMin().x,
+                               .stepsLeft = steps ? steps->OffsetMin().x : 0,
+                               .iconX = icon ? icon->AnchoredPosition().x : 0,
+                               .iconSize = icon ? icon->SizeDelta().x : 0};
     }
+    _placedUpright = ScreenIsUpright();
+    const float narrowing = _placedUpright ? UprightButtonNarrowing : 0;
+    button->SetSizeDelta({_across->buttonWidth - narrowing, button->SizeDelta().y});
+    button->SetAnchoredPosition({_across->buttonX + narrowing / 2, button->AnchoredPosition().y});
+    SetAnchoredX(_completedCheck ? _completedCheck->Entity() : nullptr, _across->checkX + narrowing / 2);
+    SetAnchoredX(_dummyPointRequireDragon, _across->dummyX + narrowing / 2);
+    SetAnchoredX(_containerMissionDragon, _across->dragonX + narrowing);
+    const float shrinking = _placedUpright ? UprightIconShrinking : 0;
+    if (icon) {
+        icon->SetAnchoredPosition(
+            {_across->iconX - (_placedUpright ? UprightIconShift : 0), icon->AnchoredPosition().y});
+        icon->SetSizeDelta(Vector2::One * (_across->iconSize - shrinking));
+    }
+    const float besideIcon = _placedUpright ? UprightRoomBesideTheIcon : 0;
+    title->SetOffsetMin({_across->titleLeft - besideIcon, title->OffsetMin().y});
+    // The steps stand under the name, as wide.
+    if (steps) {
+        steps->SetOffsetMin({_across->stepsLeft - besideIcon, steps->OffsetMin().y});
+        steps->SetOffsetMax({_across->stepsRight + narrowing, steps->OffsetMax().y});
+    }
+}
+
+void MissionCell::Update() {
+    if (_across && _placedUpright != ScreenIsUpright()) {
+        PlaceBesideTheButton();
+        FitTitleBesideDragon(_containerMissionDragon && _containerMissionDragon->IsActiveSelf());
+    }
+}
+
+void MissionCell::FitTitleBesideDragon(bool dragonShown) {
+    if (!_title || !_button || !_across) {
+        return;
+    }
+    const Ref<RectTransform> title = _title->GetComponent<RectTransform>();
+    const float besideDragon = _across->titleRightBesideDragon + (_placedUpright ? UprightButtonNarrowing : 0);
     const float besideButton = _button->GetComponent<RectTransform>()->OffsetMin().x - TitleGapBeforeTheButton;
-    const float right = dragonShown ? *_titleRightBesideDragon : std::max(*_titleRightBesideDragon, besideButton);
+    const float right = dragonShown ? besideDragon : std::max(besideDragon, besideButton);
     title->SetOffsetMax({right, title->OffsetMax().y});
 }
 

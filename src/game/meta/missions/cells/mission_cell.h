@@ -91,9 +91,13 @@ private:
     /// The name keeps clear of the dragon's portrait while it shows; without one it takes the room up to the button,
     /// where a long name keeps two lines at the size of the others.
     void FitTitleBesideDragon(bool dragonShown);
+    /// Upright the button is narrower, the portrait stands nearer it and the mission's icon is a little smaller, for
+    /// the name's room; across they stand as the template places them.
+    void PlaceBesideTheButton();
     void ConfigureMissionItem(const MissionCellItemModel& model);
     void ShowActionLabel(const char* key);
     void OnMoveCompleted();
+    void Update() override;
     static Velder::Routine OnButtonPressedDelayed(Velder::Weak<MissionCell> cell, int missionId);
     std::string Text(const std::string& key) const;
 
@@ -124,8 +128,23 @@ private:
     Velder::Weak<HatchingManager> _hatchingManager;
     Velder::Weak<PlayerManager> _playerManager;
     Velder::Vector3 _startPositionRequireDragon;
-    /// Where the name's right side stands in the template, beside the dragon's portrait; taken at the first view.
-    std::optional<float> _titleRightBesideDragon;
+    /// Where the parts at the cell's right side stand in the template, across; taken at the first view.
+    struct PlacesAcross {
+        float titleRightBesideDragon = 0;
+        float buttonWidth = 0;
+        float buttonX = 0;
+        float dragonX = 0;
+        float checkX = 0;
+        float dummyX = 0;
+        float stepsRight = 0;
+        float titleLeft = 0;
+        float stepsLeft = 0;
+        float iconX = 0;
+        float iconSize = 0;
+    };
+    std::optional<PlacesAcross> _across;
+    /// Whether the parts stand as upright now.
+    bool _placedUpright = false;
     Velder::Callback<> _tweenAnimationFinishedCallback;
 };
 
