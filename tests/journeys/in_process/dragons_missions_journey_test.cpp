@@ -161,7 +161,8 @@ TEST_F(InProcessJourney, UprightTheDragonsMissionsPopupReadsNearlyAsLargeAsAcros
         EXPECT_LE(tall.frame.height, upright.y * 0.75f) << "the window's height at " << shape;
         EXPECT_FALSE(tall.title.Overlaps(tall.button)) << shape;
         EXPECT_NEAR(wide.frame.width / wide.frame.height, 1.5f, 0.01f) << Testing::ShapeName(across);
-        EXPECT_NEAR(wide.title.width / wide.title.height, 5, 0.1f) << Testing::ShapeName(across);
+        // The farm gives no egg, so its name takes the room up to the button.
+        EXPECT_NEAR(wide.title.width / wide.title.height, 369.f / 60, 0.1f) << Testing::ShapeName(across);
     }
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

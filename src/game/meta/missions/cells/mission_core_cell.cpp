@@ -6,6 +6,7 @@
 #include "engine/render/texture/sprite_atlas.h"
 #include "engine/scene/velder_entity.h"
 #include "engine/ui/graphics/image.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/device/locale/localization.h"
 #include "framework/ui/control/text/zarn_text_pro.h"
 #include "game/meta/dragons/config/dragon_type_model.h"
@@ -16,7 +17,16 @@
 #include "game/meta/scenery/velder_entity_utils.h"
 #include "game/meta/text/localization_keys.h"
 
+#include <algorithm>
+
 using namespace Velder;
+
+namespace {
+
+/// The room that a name keeps before the button, where no egg stands between them.
+constexpr float TitleGapBeforeTheButton = 16;
+
+} // namespace
 using VelderEntityUtils::SetActive;
 
 void ScrollViewMissionCoreCellButton::Describe(TypeBuilder<ScrollViewMissionCoreCellButton>& type) {
@@ -84,6 +94,7 @@ void MissionCoreCell::UpdateView(const MissionCoreCellItemModel& model) {
 void MissionCoreCell::ShowReward(const Ref<DragonTypeModel>& reward) {
     SetActive(_rewardEgg, reward != nullptr);
     SetActive(_rewardLabel, reward != nullptr);
+    FitTitleBesideReward(reward != nullptr);
     if (!reward) {
         return;
     }
@@ -94,6 +105,20 @@ void MissionCoreCell::ShowReward(const Ref<DragonTypeModel>& reward) {
     if (_rewardLabel) {
         _rewardLabel->SetText(Text(LocalizationKeys::kMissionButtonRewardDragonKey));
     }
+}
+
+void MissionCoreCell::FitTitleBesideReward(bool rewardShown) {
+    if (!_title || !_button) {
+        return;
+    }
+    // The button and the name's right side both hang from the cell's right edge.
+    const Ref<RectTransform> title = _title->GetComponent<RectTransform>();
+    if (!_titleRightBesideReward) {
+        _titleRightBesideReward = title->OffsetMax().x;
+    }
+    const float besideButton = _button->GetComponent<RectTransform>()->OffsetMin().x - TitleGapBeforeTheButton;
+    const float right = rewardShown ? *_titleRightBesideReward : std::max(*_titleRightBesideReward, besideButton);
+    title->SetOffsetMax({right, title->OffsetMax().y});
 }
 
 void MissionCoreCell::CreateNewRibbon() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "engine/scene/routine.h"
@@ -107,6 +108,8 @@ private:
     void ShowActionLabel(const char* key);
     /// The egg that the mission gives, when it gives one.
     void ShowReward(const Velder::Ref<DragonTypeModel>& reward);
+    /// Beside the egg the name keeps the template's room; where none shows it takes the room up to the button.
+    void FitTitleBesideReward(bool rewardShown);
     void OnMoveCompleted();
     static Velder::Routine OnButtonPressedDelayed(Velder::Weak<MissionCoreCell> cell, int missionId);
     std::string Text(const std::string& key) const;
@@ -130,6 +133,8 @@ private:
     Velder::Weak<BreedingManager> _breedingManager;
     Velder::Ref<Velder::RectTransform> _rectTransform;
     Velder::Callback<> _tweenAnimationFinishedCallback;
+    /// Where the name's right side stands in the template, beside the egg; taken at the first view.
+    std::optional<float> _titleRightBesideReward;
 };
 
 /// The list's holder of a `MissionCoreCell`.
