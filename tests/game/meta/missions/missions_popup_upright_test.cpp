@@ -25,6 +25,7 @@
 #include "../buildings/core_map_fixture.h"
 
 #include <cstdlib>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -261,6 +262,23 @@ protected:
                         Services::Resolve<Tessaro::GUIControl::UIStackController>(), tab);
         return narrative;
     }
+
+    /// Opens the missions list of that variant on each of the seven shapes, in each language, and hands the check
+    /// the name of its shape and language; the screen goes back to 16:9 at the end.
+    void InEachShapeAndLanguage(const std::string& variant, const std::function<void(const std::string& seen)>& check) {
+        for (const auto [width, height] :
+             {std::pair{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
+            Screen::SetResolution(width, height);
+            Testing::InEachLanguage([&](const std::string& language) {
+                const Ref<BaseMissionsPopup> popup = OpenPopup(variant, BaseMissionsPopup::MissionTab::MISSIONS);
+                RunSeconds(1);
+                check(std::to_string(width) + "x" + std::to_string(height) + ", " + language);
+                popup->OnClose();
+                RunFrames(5);
+            });
+        }
+        Screen::SetResolution(1280, 720);
+    }
 };
 
 // Every mission's name in the list's cell, in English and in Spanish, at the seven shapes, with the dragon's portrait
@@ -268,69 +286,66 @@ protected:
 // most, clear of the mission's icon, of the portrait and of the button. Where no portrait stands beside it, the name
 // takes the room up to the button and keeps the full size of the letters: upright, "Enciende la hoguera de señales"
 // had been fitted to three quarters of it in the portrait's empty place, "Thaw the frozen spring" to nine tenths.
+// Beside the portrait, where upright the button is narrower and the icon smaller for the name's room, it keeps more
+// than nine tenths of the size and ends no line on a small word nor leaves one alone: "Enciende la hoguera de señales"
+// had been fitted to three quarters there too, and "Levanta el / santuario de nieve" had ended its first line on "el".
 TEST_F(MissionsPopupUprightOnMapTest, EveryMissionsNameReadsInItsCellAtEveryShape) {
     OpenMapWithTwoMissions("narrative", false);
     const Ref<ConfigModel> config = Services::Resolve<ConfigModel>();
     const auto localization = Services::Resolve<Tessaro::Locale::Localization>();
-    for (const auto [width, height] :
-         {std::pair{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}) {
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        Screen::SetResolution(width, height);
-        Testing::InEachLanguage([&](const std::string& language) {
-            const Ref<BaseMissionsPopup> popup = OpenPopup("narrative", BaseMissionsPopup::MissionTab::MISSIONS);
-            RunSeconds(1);
-            const Ref<VelderEntity> listed = VelderEntity::Find("mission_2");
-            ASSERT_TRUE(listed) << shape << ", " << language;
-            const Ref<MissionCell> cell = listed->GetComponent<MissionCell>();
-            const Ref<Label> title = cell->GetTransform()->Find("Title")->Entity()->GetComponent<Label>();
-            for (int id = 1; const Ref<MissionTypeModel> row = config->Missions->GetMissionById(id); ++id) {
-                const bool asks = !row->DragonsRequired.empty() && row->DragonsRequired.front() != 0;
-                // A dragon that the mission asks for shows while the player lacks it, and not once it is theirs.
-                for (const bool lacking : asks ? std::vector{true, false} : std::vector{false}) {
-                    MissionCellItemModel item;
-                    item.Id = id;
-                    item.Name = localization->Get(row->Name);
-                    item.Steps = row->Steps;
-                    item.Cost = row->Cost;
-                    item.MissionIcon = row->Icon;
-                    if (lacking) {
-                        item.DragonTypeModelRequirement =
-                            config->Dragons->GetDragonTypeById(row->DragonsRequired.front());
-                        item.MissingRequirement = true;
-                    }
-                    if (row->ReceiveAnEgg >= 1) {
-                        item.DragonTypeModelReward = config->Dragons->GetDragonTypeById(row->ReceiveAnEgg);
-                    }
-                    cell->UpdateView(item);
-                    RunFrames(1);
-                    const bool portrait = cell->NeededDragon()->IsActiveSelf();
-                    const std::string seen =
-                        shape + ", " + language + ", \"" + item.Name + "\"" + (portrait ? " beside the portrait" : "");
-                    const Ref<RectTransform> box = title->GetComponent<RectTransform>();
-                    const Rect area = RectTransformUtility::ScreenRect(*box);
-                    EXPECT_LE(title->Layout().LineCount(), 2) << seen;
-                    EXPECT_LE(title->Layout().Size().x, box->Size().x + 0.5f) << seen;
-                    EXPECT_LE(title->Layout().Size().y, box->Size().y + 0.5f) << seen;
-                    const Ref<VelderEntity> button =
-                        cell->GetComponentInChildren<ScrollViewMissionCellButton>()->Entity();
-                    for (const Ref<VelderEntity>& other : std::vector<Ref<VelderEntity>>{
-                             cell->GetTransform()->Find("Icon")->Entity(), button, cell->NeededDragon()}) {
-                        if (other->IsActiveSelf()) {
-                            EXPECT_FALSE(
-                                area.Overlaps(RectTransformUtility::ScreenRect(*other->GetComponent<RectTransform>())))
-                                << seen << " over the " << other->Name();
-                        }
-                    }
-                    if (!portrait) {
-                        EXPECT_GE(title->Layout().FontSize(), 0.99f * title->FontSize()) << seen;
+    InEachShapeAndLanguage("narrative", [&](const std::string& where) {
+        const Ref<VelderEntity> listed = VelderEntity::Find("mission_2");
+        ASSERT_TRUE(listed) << where;
+        const Ref<MissionCell> cell = listed->GetComponent<MissionCell>();
+        const Ref<Label> title = cell->GetTransform()->Find("Title")->Entity()->GetComponent<Label>();
+        for (int id = 1; const Ref<MissionTypeModel> row = config->Missions->GetMissionById(id); ++id) {
+            const bool asks = !row->DragonsRequired.empty() && row->DragonsRequired.front() != 0;
+            // A dragon that the mission asks for shows while the player lacks it, and not once it is theirs.
+            for (const bool lacking : asks ? std::vector{true, false} : std::vector{false}) {
+                MissionCellItemModel item;
+                item.Id = id;
+                item.Name = localization->Get(row->Name);
+                item.Steps = row->Steps;
+                item.Cost = row->Cost;
+                item.MissionIcon = row->Icon;
+                if (lacking) {
+                    item.DragonTypeModelRequirement = config->Dragons->GetDragonTypeById(row->DragonsRequired.front());
+                    item.MissingRequirement = true;
+                }
+                if (row->ReceiveAnEgg >= 1) {
+                    item.DragonTypeModelReward = config->Dragons->GetDragonTypeById(row->ReceiveAnEgg);
+                }
+                cell->UpdateView(item);
+                RunFrames(1);
+                const bool portrait = cell->NeededDragon()->IsActiveSelf();
+                const std::string seen = where + ", \"" + item.Name + "\"" + (portrait ? " beside the portrait" : "");
+                const Ref<RectTransform> box = title->GetComponent<RectTransform>();
+                const Rect area = RectTransformUtility::ScreenRect(*box);
+                EXPECT_LE(title->Layout().LineCount(), 2) << seen;
+                EXPECT_LE(title->Layout().Size().x, box->Size().x + 0.5f) << seen;
+                EXPECT_LE(title->Layout().Size().y, box->Size().y + 0.5f) << seen;
+                const Ref<VelderEntity> button = cell->GetComponentInChildren<ScrollViewMissionCellButton>()->Entity();
+                for (const Ref<VelderEntity>& other : std::vector<Ref<VelderEntity>>{
+                         cell->GetTransform()->Find("Icon")->Entity(), button, cell->NeededDragon()}) {
+                    if (other->IsActiveSelf()) {
+                        EXPECT_FALSE(
+                            area.Overlaps(RectTransformUtility::ScreenRect(*other->GetComponent<RectTransform>())))
+                            << seen << " over the " << other->Name();
                     }
                 }
+                if (!portrait) {
+                    EXPECT_GE(title->Layout().FontSize(), 0.99f * title->FontSize()) << seen;
+                } else {
+                    EXPECT_GE(title->Layout().FontSize(), 0.92f * title->FontSize()) << seen;
+                    EXPECT_FALSE(
+                        RectTransformUtility::ScreenRect(*cell->NeededDragon()->GetComponent<RectTransform>())
+                            .Overlaps(RectTransformUtility::ScreenRect(*button->GetComponent<RectTransform>())))
+                        << seen << ": the portrait over the button";
+                }
+                EXPECT_EQ(title->Layout().Flaws(), 0) << seen;
             }
-            popup->OnClose();
-            RunFrames(5);
-        });
-    }
-    Screen::SetResolution(1280, 720);
+        }
+    });
 }
 
 // On an upright phone the missions' cards over a map read at 14 pixels or more, in English and in Spanish: their
@@ -563,3 +578,84 @@ TEST_F(MissionsPopupUprightOnMapTest, ACardThatSlidOutIsBackInItsRowWhenItsSlide
 }
 
 } // namespace
+
+// A list open while the screen turns lays its cells out as one opened on the new shape: upright the name beside the
+// portrait has the room that the narrower button and the smaller icon leave it, and across its room comes back.
+TEST_F(MissionsPopupUprightOnMapTest, ACellTurnedWithItsListOpenGivesTheNameTheRoomOfTheNewShape) {
+    OpenMapWithTwoMissions("narrative", false);
+    const auto titleWidth = [] {
+        const Ref<VelderEntity> listed = VelderEntity::Find("mission_1");
+        return listed ? listed->GetTransform()->Find("Title").As<RectTransform>()->Size().x : 0.f;
+    };
+    const auto openedOn = [&](int width, int height) {
+        Screen::SetResolution(width, height);
+        const Ref<BaseMissionsPopup> popup = OpenPopup("narrative", BaseMissionsPopup::MissionTab::MISSIONS);
+        RunSeconds(1);
+        const float opened = titleWidth();
+        popup->OnClose();
+        RunFrames(5);
+        return opened;
+    };
+    const float across = openedOn(1280, 720);
+    const float upright = openedOn(720, 1280);
+    ASSERT_GT(upright, 0);
+    ASSERT_GT(across, 0);
+    const Ref<BaseMissionsPopup> popup = OpenPopup("narrative", BaseMissionsPopup::MissionTab::MISSIONS);
+    RunSeconds(1);
+    Screen::SetResolution(1280, 720);
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(titleWidth(), across);
+    Screen::SetResolution(720, 1280);
+    RunSeconds(1);
+    EXPECT_FLOAT_EQ(titleWidth(), upright);
+    popup->OnClose();
+    RunFrames(5);
+}
+
+// Every mission's name in the dragons map's cell, in English and in Spanish, at the seven shapes, with the egg that it
+// gives and, where it gives none, without: the name stands inside its box in two lines at most, clear of the icon, the
+// egg and the button, ends no line on a small word nor leaves one alone, and keeps most of its letters' size. Where no
+// egg stands beside it, it takes the room up to the button: upright, "Construye un hábitat de naturaleza" had read in
+// three lines at two thirds of the size in the egg's empty place.
+TEST_F(MissionsPopupUprightOnMapTest, EveryMissionsNameReadsInTheDragonsMapsCellAtEveryShape) {
+    OpenMapWithTwoMissions("dragons", false);
+    const Ref<ConfigModel> config = Services::Resolve<ConfigModel>();
+    const auto localization = Services::Resolve<Tessaro::Locale::Localization>();
+    InEachShapeAndLanguage("dragons", [&](const std::string& where) {
+        const Ref<VelderEntity> listed = VelderEntity::Find("mission_101");
+        ASSERT_TRUE(listed) << where;
+        const Ref<MissionCoreCell> cell = listed->GetComponent<MissionCoreCell>();
+        const Ref<Label> title = cell->GetTransform()->Find("Title")->Entity()->GetComponent<Label>();
+        int checked = 0;
+        for (int id = 101; const Ref<MissionTypeModel> row = config->Missions->GetMissionById(id); ++id, ++checked) {
+            MissionCoreCellItemModel item;
+            item.Id = id;
+            item.Name = localization->Get(row->Name);
+            item.MissionIcon = row->Icon;
+            if (row->ReceiveAnEgg >= 1) {
+                item.DragonTypeModelReward = config->Dragons->GetDragonTypeById(row->ReceiveAnEgg);
+            }
+            cell->UpdateView(item);
+            RunFrames(1);
+            const std::string seen =
+                where + ", \"" + item.Name + "\"" + (item.DragonTypeModelReward ? " beside the egg" : "");
+            const Ref<RectTransform> box = title->GetComponent<RectTransform>();
+            const Rect area = RectTransformUtility::ScreenRect(*box);
+            EXPECT_LE(title->Layout().LineCount(), 2) << seen;
+            EXPECT_LE(title->Layout().Size().x, box->Size().x + 0.5f) << seen;
+            EXPECT_LE(title->Layout().Size().y, box->Size().y + 0.5f) << seen;
+            EXPECT_EQ(title->Layout().Flaws(), 0) << seen;
+            EXPECT_GE(title->Layout().FontSize(), 0.85f * title->FontSize()) << seen;
+            const Ref<VelderEntity> button = cell->GetComponentInChildren<ScrollViewMissionCoreCellButton>()->Entity();
+            for (const Ref<VelderEntity>& other :
+                 std::vector<Ref<VelderEntity>>{cell->GetTransform()->Find("Icon")->Entity(),
+                                                cell->GetTransform()->Find("RewardEgg")->Entity(), button}) {
+                if (other->IsActiveSelf()) {
+                    EXPECT_FALSE(area.Overlaps(RectTransformUtility::ScreenRect(*other->GetComponent<RectTransform>())))
+                        << seen << " over the " << other->Name();
+                }
+            }
+        }
+        EXPECT_GE(checked, 7) << where;
+    });
+}
