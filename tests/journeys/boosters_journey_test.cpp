@@ -194,7 +194,7 @@ TEST_F(BoostersJourney, BelowItsLevelTheHammerSaysOnceAtWhichLevelItUnlocks) {
                                      Options(player));
     const std::size_t told = printed.find("told");
     ASSERT_NE(told, std::string::npos) << printed;
-    const std::string notice = "The hammer unlocks at level 4";
+    const std::string notice = Testing::Said("LID_MATCH3_HAMMER_UNLOCKED_LEVEL", {"4"});
     const std::size_t first = printed.find(notice, told);
     EXPECT_NE(first, std::string::npos) << printed;
     EXPECT_EQ(printed.find(notice, first + 1), std::string::npos) << "told once: " << printed;
@@ -225,13 +225,14 @@ TEST_F(BoostersJourney, WithABoostersNoteOpenTheNextTapOnAnotherBoosterIsAnswere
     const std::size_t airplanes = printed.find("airplanes\n");
     const std::size_t colour = printed.find("colour\n");
     ASSERT_NE(colour, std::string::npos) << printed;
-    EXPECT_NE(printed.substr(bomb, airplanes - bomb).find("Unlocks at level 8"), std::string::npos) << printed;
+    const auto unlocksAt = [](const std::string& level) { return Testing::Said("LID_TOOLTIP_DOUBLE_BOMB", {level}); };
+    EXPECT_NE(printed.substr(bomb, airplanes - bomb).find(unlocksAt("8")), std::string::npos) << printed;
     const std::string second = printed.substr(airplanes, colour - airplanes);
-    EXPECT_NE(second.find("Unlocks at level 10"), std::string::npos) << "the second note: " << printed;
-    EXPECT_EQ(second.find("Unlocks at level 8"), std::string::npos) << "the first note went: " << printed;
+    EXPECT_NE(second.find(unlocksAt("10")), std::string::npos) << "the second note: " << printed;
+    EXPECT_EQ(second.find(unlocksAt("8")), std::string::npos) << "the first note went: " << printed;
     const std::string third = printed.substr(colour);
     EXPECT_NE(third.find("BuyBoostersPopup"), std::string::npos) << "the colour bomb is offered: " << printed;
-    EXPECT_EQ(third.find("Unlocks at level"), std::string::npos) << "no note left: " << printed;
+    EXPECT_EQ(third.find(unlocksAt("")), std::string::npos) << "no note left: " << printed;
 }
 
 // Opened from the map, the start popup takes a tap on its close button at once: no double tap closed anything there,

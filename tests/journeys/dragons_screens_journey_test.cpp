@@ -124,7 +124,7 @@ TEST_F(DragonsScreensJourney, ADoubleTapOnAScreensBackButtonLeavesTheSettingsUnd
                                      Between(printed, "after the breeding ground", "a moment later")}) {
         EXPECT_EQ(shown.find("Settings"), std::string::npos) << printed;
     }
-    EXPECT_NE(later.find("Title \"Settings\""), std::string::npos) << printed;
+    EXPECT_NE(later.find("Title \"" + Testing::Said("settings.popup_title") + "\""), std::string::npos) << printed;
 }
 
 // "To the hatchery" and the busy hatchery's "Go there" close what they stand on at once, and the hatchery's button
@@ -177,7 +177,8 @@ TEST_F(DragonsScreensJourney, ADoubleTapThatSendsTheKeeperToTheHatcheryLeavesIts
         EXPECT_NE(atOnce.find("Label \"1200\""), std::string::npos) << printed;
         if (*test.later != 0) {
             EXPECT_NE(later.find("Label \"1199\""), std::string::npos) << printed;
-            EXPECT_NE(later.find("Label \"Open\""), std::string::npos) << printed;
+            EXPECT_NE(later.find("Label \"" + Testing::Said("LID_HATCHERY_OPEN_EGG") + "\""), std::string::npos)
+                << printed;
         }
     }
 }
@@ -233,7 +234,7 @@ TEST_F(DragonsScreensJourney, ADoubleTapOnTheOpenedIslandsClaimLeavesItsEggHatch
     EXPECT_NE(atOnce.find("Button [tap 450 701]"), std::string::npos) << "the hatchery's button under it\n" << printed;
     EXPECT_NE(atOnce.find("Label \"900\""), std::string::npos) << printed;
     EXPECT_NE(later.find("Label \"899\""), std::string::npos) << printed;
-    EXPECT_NE(later.find("Label \"Open\""), std::string::npos) << printed;
+    EXPECT_NE(later.find("Label \"" + Testing::Said("LID_HATCHERY_OPEN_EGG") + "\""), std::string::npos) << printed;
 }
 
 } // namespace

@@ -35,9 +35,10 @@ TEST_F(KeptMapJourney, AKeeperWhoseServerDatabaseIsNewFindsTheDragonsMapAgain) {
         std::filesystem::remove(FileNamed("game") / database);
     }
     const std::string again = Play(onTheMap);
-    ASSERT_NE(first.find("Title \"Build a second fire habitat\""), std::string::npos) << first;
+    const std::string mission = "Title \"" + Testing::Said("LID_MISSION_CORE_HABITAT_FIRE_NAME") + "\"";
+    ASSERT_NE(first.find(mission), std::string::npos) << first;
     EXPECT_NE(again.find("BreedingButton"), std::string::npos) << again;
-    EXPECT_NE(again.find("Title \"Build a second fire habitat\""), std::string::npos) << again;
+    EXPECT_NE(again.find(mission), std::string::npos) << again;
 }
 
 } // namespace

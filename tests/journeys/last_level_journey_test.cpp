@@ -11,7 +11,8 @@ protected:
     /// Beside the toast, what the map shows must be the map itself: no start popup of a level that does not exist.
     static void ExpectTheLevelsEnd(const std::string& printed) {
         const std::string onTheMap = printed.substr(printed.find("--- on the map ---"));
-        EXPECT_NE(onTheMap.find("Text \"You have played every level. New ones are coming soon!\""), std::string::npos)
+        EXPECT_NE(onTheMap.find("Text \"" + Testing::Said("LID_MATCH3_NO_MORE_LEVELS_AVAILABLE") + "\""),
+                  std::string::npos)
             << onTheMap;
         EXPECT_EQ(onTheMap.find("LevelStartPopup"), std::string::npos) << onTheMap;
         EXPECT_NE(onTheMap.find("BattleButton ["), std::string::npos) << onTheMap;
@@ -43,7 +44,7 @@ protected:
 TEST_F(LastLevelJourney, ASaveBelowTheFirstLevelOffersTheFirstOnTheMapsButton) {
     const std::string printed = TapTheButtonOfASaveAt(-5);
     EXPECT_NE(printed.find("BattleButton [tap 1110 640]\n  Label \"1\""), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Title \"Level 1\""), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Title \"" + Testing::Said("LID_MATCH3_LEVEL", {"1"}) + "\""), std::string::npos) << printed;
 }
 
 // A save far past the last level offers on the map's button the one after the last, as a player who has won every level

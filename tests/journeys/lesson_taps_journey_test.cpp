@@ -37,26 +37,29 @@ struct MentorsFirstMoment {
     /// Where the player taps, from the top left of a 1280x720 window.
     const char* tap;
     /// What that tap opened under the mentor, or the line of the lesson that took his place.
-    const char* opened;
+    std::string opened;
     /// The mentor's line, which stays until he may be tapped away.
-    const char* line;
+    std::string line;
 };
 
 // A mentor's line may be tapped away only once it has stood for a moment. Taps before that stop at the lesson: the
 // button under him would open its screen under him, and the tap after that would take his line away over it.
 TEST_F(Journey, ATapBeforeTheMentorMayBeTappedAwayOpensNothingUnderHim) {
     const std::string firstStart = "wait Accept\ntap Accept\n";
+    // The first sentence of the lines that say which dragon a mission needs and how to get it.
+    std::string needsADragon = Testing::Said("LID_TUT_DRAGON_REQUIRED");
+    needsADragon.erase(needsADragon.find('.') + 1);
     const std::vector<MentorsFirstMoment> moments = {
         {"the story map's welcome, on Play", "--variant narrative", firstStart, "1110 640", "LevelStartPopup",
-         "Welcome to the islands!"},
+         Testing::Said("LID_TUT_WELCOME_1")},
         {"the story map's welcome, on the settings", "--variant narrative", firstStart, "66 62", "GUI_Settings",
-         "Welcome to the islands!"},
+         Testing::Said("LID_TUT_WELCOME_1")},
         {"the dragons map's welcome, on Play", "--variant dragons", firstStart, "1110 640", "LevelStartPopup",
-         "Welcome, keeper!"},
+         Testing::Said("LID_TUT_CORE_WELCOME_1")},
         {"the first star's lesson, back from the first level", "--variant narrative",
-         ThroughTheStoryMapsFirstLevelsWin(), "1110 640", "LevelStartPopup", "You won your first star!"},
+         ThroughTheStoryMapsFirstLevelsWin(), "1110 640", "LevelStartPopup", Testing::Said("LID_TUT_MISSION_1")},
         {"the lesson after the first hatching, on the missions tab", "--variant narrative", ThroughTheFirstHatching(),
-         "590 176", "This mission needs a dragon", "What a beauty!"},
+         "590 176", needsADragon, Testing::Said("LID_TUT_AFTER_HATCHING")},
     };
     for (const MentorsFirstMoment& moment : moments) {
         const std::string printed = Play(moment.toTheLesson +

@@ -88,10 +88,13 @@ TEST_F(LevelBackKey, AfterAMoveLeavingCostsALifeAndTheLevelIsOfferedAgain) {
     const std::size_t again = printed.find("again\n");
     const std::size_t map = printed.find("map\n");
     ASSERT_NE(map, std::string::npos) << printed;
-    EXPECT_NE(printed.find("TryAgain \"Try again!\"", again), std::string::npos) << printed;
-    EXPECT_NE(printed.find("Title \"Level 31\"", again), std::string::npos) << printed;
+    EXPECT_NE(printed.find("TryAgain \"" + Testing::Said("LID_MATCH3_TRY_AGAIN") + "\"", again), std::string::npos)
+        << printed;
+    EXPECT_NE(printed.find("Title \"" + Testing::Said("LID_MATCH3_LEVEL", {"31"}) + "\"", again), std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("Label \"4\"", map), std::string::npos) << printed;
-    EXPECT_EQ(printed.find("Countdown \"Full\"", map), std::string::npos) << "a life is on its way back: " << printed;
+    EXPECT_EQ(printed.find("Countdown \"" + Testing::Said("LID_LIVES_FULL") + "\"", map), std::string::npos)
+        << "a life is on its way back: " << printed;
 }
 
 // While the mentor of the first level speaks, the pause button is away and the back key waits, as in the map's
@@ -105,7 +108,7 @@ TEST_F(Journey, TheBackKeyWaitsWhileTheFirstLevelsMentorSpeaks) {
     ASSERT_NE(pressed, std::string::npos) << printed;
     EXPECT_EQ(printed.find("SystemDialog", pressed), std::string::npos) << printed;
     EXPECT_EQ(printed.find("TutorialScreenView", pressed), std::string::npos) << printed;
-    EXPECT_NE(printed.find("how a level works.", pressed), std::string::npos) << printed;
+    EXPECT_NE(printed.find(Testing::Said("LID_MENTOR_WELCOME"), pressed), std::string::npos) << printed;
 }
 
 // On the first levels of the dragons map the board has no pause button. The back key waits there, during the

@@ -42,7 +42,8 @@ TEST_P(LevelEndInAWindow, TheLevelEndsByItselfThroughUnevenFramesAStallAHiddenWi
     const std::string printed = Play(kThroughAWindowsHiccups, Options());
     const std::size_t won = printed.find("won\n");
     ASSERT_NE(won, std::string::npos) << printed;
-    EXPECT_NE(printed.find("Label \"Continue\"", won), std::string::npos) << printed;
+    EXPECT_NE(printed.find("Label \"" + Testing::Said("LID_MATCH3_CONTINUE") + "\"", won), std::string::npos)
+        << printed;
     EXPECT_NE(printed.find("map\n", won), std::string::npos) << printed;
 }
 

@@ -5,6 +5,7 @@ using Testing::kFromTheFirstLevelToTheFirstMissionsEgg;
 using Testing::kTheFirstEggHatchedAndNamed;
 using Testing::kTheNextLevelWonByTheAutomaticPlayer;
 using Testing::kThroughTheStoryMapsFirstLevel;
+using Testing::Said;
 
 namespace {
 
@@ -71,9 +72,10 @@ TEST_F(Journey, TheDragonsMapTutorialsLeadFromTheFirstStarToAFedDragon) {
                                          "tree GUI_Timeline/Mission\n"
                                          "tree GUI_HUDCore\n",
                                      options);
-    ExpectInOrder(printed,
-                  {"These islands need homes", "Tap the level button, then Play, and win", "A star!", "Tap the mission",
-                   "Collect it!", "Feed Ember", "Text \"Goal complete\"", "Text \"Build a farm\"", "HatchingButton"});
+    ExpectInOrder(printed, {Said("LID_TUT_CORE_WELCOME_1"), Said("LID_TUT_CORE_PLAY"), Said("LID_TUT_CORE_STAR"),
+                            Said("LID_TUT_CORE_MISSION"), Said("LID_TUT_CORE_FEED"), Said("LID_TUT_CORE_FEED_DRAGON"),
+                            "Text \"" + Said("LID_GOAL_COMPLETE_TITLE") + "\"",
+                            "Text \"" + Said("LID_MISSION_CORE_FARM_NAME") + "\"", "HatchingButton"});
     EXPECT_EQ(printed.find("TutorialScreenView_Core", printed.find("HatchingButton")), std::string::npos);
 
     // The inbox opens over the map at a later start, and no tutorial comes back.
@@ -121,10 +123,10 @@ TEST_F(Journey, TheStoryMapTutorialsLeadFromTheFirstStarIntoTheFirstCutscene) {
                                          "run 1.5\n"
                                          "tree Mentor/Bubble\n",
                                      "--variant narrative");
-    ExpectInOrder(printed, {"Let us put it to work", "Tap the mission", "GUI_Timeline", "Tap the dragon button",
-                            "Take [tap", "Look, an egg!"});
+    ExpectInOrder(printed, {Said("LID_TUT_MISSION_1"), Said("LID_TUT_MISSION_2"), "GUI_Timeline",
+                            Said("LID_TUT_MISSION_3"), "Take [tap", Said("LID_TUT_HATCH_1")});
     // The next mission asks for a dragon, but its lesson waits for a list that shows it: the popup closed for the egg.
-    EXPECT_EQ(printed.find("needs a dragon you do not have"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(Said("LID_TUT_DRAGON_REQUIRED")), std::string::npos) << printed;
 }
 
 // On the story map the hatching lesson that follows the first mission's egg speaks of that egg alone; the breeding
@@ -179,10 +181,10 @@ TEST_F(Journey, TheStoryMapsBreedingLessonWaitsForTheFirstEggToOpen) {
     ASSERT_NE(opens, std::string::npos) << printed;
     ASSERT_NE(breeding, std::string::npos) << printed;
     const std::string whileTheEggWaits = printed.substr(waits, opens - waits);
-    ExpectInOrder(whileTheEggWaits, {"Look, an egg!", "Tap the hatchery under the arrow"});
-    EXPECT_EQ(whileTheEggWaits.find("Two dragons"), std::string::npos) << whileTheEggWaits;
+    ExpectInOrder(whileTheEggWaits, {Said("LID_TUT_HATCH_1"), Said("LID_TUT_HATCH_2")});
+    EXPECT_EQ(whileTheEggWaits.find(Said("LID_TUT_BREED_1")), std::string::npos) << whileTheEggWaits;
     EXPECT_EQ(whileTheEggWaits.find("breed"), std::string::npos) << whileTheEggWaits;
-    ExpectInOrder(printed.substr(opens, breeding - opens),
-                  {"What a beauty!", "Two dragons make an egg", "Close this list", "Tap the two eggs under the arrow"});
+    ExpectInOrder(printed.substr(opens, breeding - opens), {Said("LID_TUT_AFTER_HATCHING"), Said("LID_TUT_BREED_1"),
+                                                            Said("LID_TUT_BREED_2"), Said("LID_TUT_BREED_3")});
     EXPECT_EQ(printed.find("HatchingBusyPopup", breeding), std::string::npos) << printed.substr(breeding);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 using Testing::Journey;
+using Testing::Said;
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST_F(Journey, TheMentorOfTheFirstLevelTeachesTheSwapAndHandsTheLevelOver) {
                                                     "wait WinPopup/Continue\n"
                                                     "tree WinPopup\n"
                                                     "tree SpeechBubble\n"));
-    ExpectInOrder(printed, {"how a level works.", "Swap the piece", "Hand", "Count \"20\"", "WinPopup"});
+    ExpectInOrder(printed, {Said("LID_MENTOR_WELCOME"), Said("LID_MENTOR_SWAP"), "Hand", "Count \"20\"", "WinPopup"});
     // The bubble is gone with the dialogue.
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("WinPopup")), std::string::npos) << printed;
 }
@@ -74,11 +75,11 @@ TEST_F(Journey, TheSwapsLineStandsThroughQuickTapsMadeAsItComesUp) {
                                                     "tree Hand\n"));
     ASSERT_NE(printed.find("--- tapped after reading ---"), std::string::npos) << printed;
     const std::string whileQuick = Between(printed, "--- tapped quickly ---", "--- tapped after reading ---");
-    EXPECT_NE(whileQuick.find("Swap the piece that my hand shows"), std::string::npos) << whileQuick;
+    EXPECT_NE(whileQuick.find(Said("LID_MENTOR_SWAP")), std::string::npos) << whileQuick;
     EXPECT_NE(whileQuick.find("Hand"), std::string::npos) << whileQuick;
     const std::string afterReading = Between(printed, "--- tapped after reading ---");
     EXPECT_NE(afterReading.find("Hand"), std::string::npos) << afterReading;
-    EXPECT_EQ(afterReading.find("Swap the piece"), std::string::npos) << afterReading;
+    EXPECT_EQ(afterReading.find(Said("LID_MENTOR_SWAP")), std::string::npos) << afterReading;
 }
 
 // The rocket's lesson asks for two taps on the rocket, which set it off only once the mentor is done. A player who
@@ -101,7 +102,7 @@ TEST_F(Journey, TheFirstLevelsRocketGoesOffAtTheTwoTapsItsLessonAsksFor) {
                                                                    "tap 612 320\n"
                                                                    "run 2\n"
                                                                    "tree Moves/Count\n"));
-    ExpectInOrder(printed, {"Tap it twice", "again", "That is your rocket: tap it twice!", "Hand", "Count \"19\"",
+    ExpectInOrder(printed, {Said("LID_MENTOR_ROCKET"), "again", Said("LID_MENTOR_ROCKET_AGAIN"), "Hand", "Count \"19\"",
                             "Count \"18\""});
     EXPECT_EQ(printed.find("SpeechBubble", printed.find("Hand")), std::string::npos) << printed;
 }
@@ -123,10 +124,10 @@ TEST_F(Journey, TheGoalsLineOfTheFirstLevelLeadsStraightIntoTheRocketsLine) {
                                                                      "tree SpeechBubble/Frame/Text\n"));
     ASSERT_NE(printed.find("--- the goals' line tapped away ---"), std::string::npos) << printed;
     const std::string goals = Between(printed, "", "--- the goals' line tapped away ---");
-    EXPECT_NE(goals.find("Now collect the red pieces"), std::string::npos) << goals;
+    EXPECT_NE(goals.find(Said("LID_MENTOR_GOALS")), std::string::npos) << goals;
     EXPECT_NE(goals.find("HorizontalGrayBomb"), std::string::npos) << goals;
     const std::string after = Between(printed, "--- the goals' line tapped away ---");
-    EXPECT_NE(after.find("And here is a rocket for you."), std::string::npos) << after;
+    EXPECT_NE(after.find(Said("LID_MENTOR_ROCKET")), std::string::npos) << after;
 }
 
 // A player who taps a line away and at once makes the move that it asked for, at a real pace, makes that move: the
@@ -144,7 +145,7 @@ TEST_F(Journey, TheSwapThatALineAsksForIsTakenAsSoonAsTheLineIsTappedAway) {
                                                     "tree Moves/Count\n"
                                                     "tree SpeechBubble/Frame/Text\n"),
                                      "--steady-seed 1");
-    ExpectInOrder(printed, {"Count \"19\"", "Well done!"});
+    ExpectInOrder(printed, {"Count \"19\"", Said("LID_MENTOR_WELL_DONE")});
 }
 
 // A player who does what the hand shows while its line still stands makes the move at the first drag: the line goes
@@ -158,7 +159,7 @@ TEST_F(Journey, TheSwapThatTheHandShowsIsTakenByTheFirstDragWhileItsLineStillSta
                                                     "run 2\n"
                                                     "tree Moves/Count\n"
                                                     "tree SpeechBubble/Frame/Text\n"));
-    ExpectInOrder(printed, {"Swap the piece that my hand shows", "Count \"19\"", "Well done!"});
+    ExpectInOrder(printed, {Said("LID_MENTOR_SWAP"), "Count \"19\"", Said("LID_MENTOR_WELL_DONE")});
 }
 
 // While the swap's line stands, a tap or a drag elsewhere, on cells that the lesson keeps closed, is the player's wish
@@ -183,13 +184,12 @@ TEST_P(ElsewhereWhileTheSwapsLineStands, OnlyClosesTheLine) {
                                                     "tree Moves/Count\n"
                                                     "tree SpeechBubble/Frame/Text\n"));
     ASSERT_NE(printed.find("--- the swap ---"), std::string::npos) << printed;
-    EXPECT_NE(Between(printed, "", "--- elsewhere ---").find("Swap the piece that my hand shows"), std::string::npos)
-        << printed;
+    EXPECT_NE(Between(printed, "", "--- elsewhere ---").find(Said("LID_MENTOR_SWAP")), std::string::npos) << printed;
     const std::string then = Between(printed, "--- elsewhere ---", "--- the swap ---");
     EXPECT_EQ(then.find("SpeechBubble"), std::string::npos) << then;
     EXPECT_NE(then.find("Hand"), std::string::npos) << then;
     EXPECT_NE(then.find("Count \"20\""), std::string::npos) << then;
-    ExpectInOrder(Between(printed, "--- the swap ---"), {"Count \"19\"", "Well done!"});
+    ExpectInOrder(Between(printed, "--- the swap ---"), {"Count \"19\"", Said("LID_MENTOR_WELL_DONE")});
 }
 
 INSTANTIATE_TEST_SUITE_P(Journey, ElsewhereWhileTheSwapsLineStands,
@@ -224,7 +224,7 @@ TEST_F(Journey, TheRocketGoesOffAtTheTwoTapsOnItThatTheLastLineAsksFor) {
                                                                  "tree SpeechBubble\n"
                                                                  "tree Moves/Count\n"));
     ASSERT_NE(printed.find("--- two taps on the rocket ---"), std::string::npos) << printed;
-    EXPECT_NE(Between(printed, "", "--- two taps on the rocket ---").find("That is your rocket: tap it twice!"),
+    EXPECT_NE(Between(printed, "", "--- two taps on the rocket ---").find(Said("LID_MENTOR_ROCKET_AGAIN")),
               std::string::npos)
         << printed;
     const std::string after = Between(printed, "--- two taps on the rocket ---");

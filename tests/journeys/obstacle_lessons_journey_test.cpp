@@ -10,6 +10,7 @@ namespace {
 /// The first level that brings in an obstacle, and the mentor's lines on it, in the order he says them.
 struct ObstacleLesson {
     int level;
+    /// The mentor's lines in order, by the keys of their texts.
     std::vector<std::string> lines;
 };
 
@@ -66,7 +67,7 @@ TEST_P(ObstacleLessonJourney, TheMentorSaysWhatTheObstacleIsAndGivesTheBoardBack
         ASSERT_NE(said, std::string::npos) << printed;
         const std::size_t next = printed.find("---", said + 14);
         const std::string shown = printed.substr(said, next - said);
-        EXPECT_NE(shown.find("Text \"" + line + "\""), std::string::npos) << shown;
+        EXPECT_NE(shown.find("Text \"" + Testing::Said(line) + "\""), std::string::npos) << shown;
         EXPECT_EQ(shown.find("Hand") != std::string::npos, !WithoutAHand(lesson.level))
             << "the lesson's hand on the board\n"
             << shown;
@@ -81,61 +82,19 @@ TEST_P(ObstacleLessonJourney, TheMentorSaysWhatTheObstacleIsAndGivesTheBoardBack
 
 INSTANTIATE_TEST_SUITE_P(
     Obstacles, ObstacleLessonJourney,
-    ::testing::Values(
-        ObstacleLesson{11,
-                       {"Rocks! They fall like pieces, but they never match. Match pieces right beside a rock to "
-                        "break it."}},
-        ObstacleLesson{15,
-                       {"Cookies! Match pieces right beside one to break it. Not every broken cookie counts for your "
-                        "goal, so break a few more!"}},
-        ObstacleLesson{17,
-                       {"Grass has grown over these cells. Match pieces on the grass, or blast them, to clear it "
-                        "all!"}},
-        ObstacleLesson{21, {"Beat the clock! Reach your goals before the time shown up top runs out."}},
-        ObstacleLesson{41,
-                       {"A colour\u00A0bomb! Swap it with any piece, and every piece of that colour on the board goes "
-                        "with it."}},
-        ObstacleLesson{
-            42,
-            {"The honey holds these pinecones. Match pieces beside the honey to break it, layer\u00A0by\u00A0"
-             "layer: once it breaks, the pinecone goes too!"}},
-        ObstacleLesson{43,
-                       {"Paper\u00A0planes! Swap one, or tap it twice: it knocks the four pieces around it, then flies "
-                        "off to one that your goals need."}},
-        ObstacleLesson{44,
-                       {"Oil has spilled under these pieces. Match the pieces that stand on it, or blast them, to "
-                        "wipe it away.",
-                        "Ice holds its piece in place. Match pieces beside the ice to break it."}},
-        ObstacleLesson{45, {"Bombs! Swap one, or tap it twice, and it blasts the pieces all around it."}},
-        ObstacleLesson{46,
-                       {"Crates! Every piece you match beside one knocks a layer off it, and so does a "
-                        "blast."}},
-        ObstacleLesson{48,
-                       {"These crates are chained together: break one, and the chained crates beside it break "
-                        "too, one after another."}},
-        ObstacleLesson{50,
-                       {"Speakers never break. Every piece you match beside one plays a note, and so does a blast "
-                        "on it: collect the notes!"}},
-        ObstacleLesson{52,
-                       {"Pieces that fall into these rings come out on the other side of the board, and fall on "
-                        "from there."}},
-        ObstacleLesson{54, {"Nothing breaks these iron\u00A0blocks: not a match, not a blast. Play around them!"}},
-        ObstacleLesson{56,
-                       {"A gummy\u00A0bear hides under each patch of grass. Match on the grass to clear it.",
-                        "Once the grass over a bear is all gone, one more match there sets it free!"}},
-        ObstacleLesson{58,
-                       {"An apple\u00A0tree! Every piece you match beside it shakes an apple off, and so does a blast "
-                        "on the tree. Pick every apple!"}},
-        ObstacleLesson{60,
-                       {"Each piece you match beside this box of lights, or a blast on it, puts one of its lights out.",
-                        "When its last light goes out, the box leaves targets: match beside them to collect them!"}},
-        ObstacleLesson{
-            63,
-            {"The lines between some cells are walls: nothing falls through a wall, and the pieces on its two "
-             "sides cannot be swapped."}},
-        ObstacleLesson{64, {"Upside down! Here pieces fall upwards, and new ones come in from the bottom."}},
-        ObstacleLesson{
-            65, {"This board is bigger than the screen. Clear what you see, and it moves on to show you more!"}}),
+    ::testing::Values(ObstacleLesson{11, {"LID_MENTOR_ROCK"}}, ObstacleLesson{15, {"LID_MENTOR_COOKIE"}},
+                      ObstacleLesson{17, {"LID_MENTOR_GRASS"}}, ObstacleLesson{21, {"LID_MENTOR_TIMER"}},
+                      ObstacleLesson{41, {"LID_MENTOR_COLOUR_BOMB"}}, ObstacleLesson{42, {"LID_MENTOR_HONEY"}},
+                      ObstacleLesson{43, {"LID_MENTOR_PAPER_PLANE"}},
+                      ObstacleLesson{44, {"LID_MENTOR_OIL", "LID_MENTOR_ICE"}},
+                      ObstacleLesson{45, {"LID_MENTOR_AREA_BOMB"}}, ObstacleLesson{46, {"LID_MENTOR_CRATE"}},
+                      ObstacleLesson{48, {"LID_MENTOR_CHAINED_CRATE"}}, ObstacleLesson{50, {"LID_MENTOR_SPEAKER"}},
+                      ObstacleLesson{52, {"LID_MENTOR_TELEPORT"}}, ObstacleLesson{54, {"LID_MENTOR_IRON_BLOCK"}},
+                      ObstacleLesson{56, {"LID_MENTOR_GUMMY_BEAR", "LID_MENTOR_GUMMY_BEAR_FREE"}},
+                      ObstacleLesson{58, {"LID_MENTOR_APPLE_TREE"}},
+                      ObstacleLesson{60, {"LID_MENTOR_LIGHT_BOX", "LID_MENTOR_TARGETS"}},
+                      ObstacleLesson{63, {"LID_MENTOR_WALLS"}}, ObstacleLesson{64, {"LID_MENTOR_FALLING_UP"}},
+                      ObstacleLesson{65, {"LID_MENTOR_TALL_BOARD"}}),
     [](const ::testing::TestParamInfo<ObstacleLesson>& info) { return "Level" + std::to_string(info.param.level); });
 
 } // namespace

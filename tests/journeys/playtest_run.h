@@ -10,6 +10,7 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace Testing {
 
@@ -60,6 +61,19 @@ inline std::string Said(const std::string& key) {
         return key;
     }
     return found->second;
+}
+
+/// The text under `key` as `Said` gives it, with `{0}`, `{1}` and so on filled in as the game fills them.
+inline std::string Said(const std::string& key, const std::vector<std::string>& values) {
+    std::string text = Said(key);
+    for (std::size_t value = 0; value < values.size(); ++value) {
+        const std::string mark = "{" + std::to_string(value) + "}";
+        for (std::size_t at = text.find(mark); at != std::string::npos;
+             at = text.find(mark, at + values[value].size())) {
+            text.replace(at, mark.size(), values[value]);
+        }
+    }
+    return text;
 }
 
 /// One start of the game under `playtest` on `dataDirectory`, played by `script` to its end; says what it printed. The

@@ -7,6 +7,7 @@
 #include <vector>
 
 using Testing::Journey;
+using Testing::Said;
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(StoryJourney, AMissionStepPlaysItsCutsceneToTheEndAndTheIslandKeepsItsCha
 
     // Orin speaks first, under his name, and the last line brings the next goal in.
     EXPECT_NE(watched.find("Name \"Orin\""), std::string::npos) << watched;
-    EXPECT_NE(watched.find("Text \"Mend the nest\""), std::string::npos) << watched;
+    EXPECT_NE(watched.find("Text \"" + Said("LID_MISSION_2_NAME") + "\""), std::string::npos) << watched;
     // The bush is cleared and a lamp and a bench stand, as the cutscene left them and as a restart rebuilds them.
     for (const std::string& printed : {watched, restarted}) {
         const Camp camp = CampIn(printed, printed.rfind("IslandDisplay"));
@@ -281,7 +282,7 @@ TEST_F(StoryJourney, TheMissionsLessonRunsAgainWhenTheGameClosedDuringTheFirstMi
                                                  "run 1\n",
                                      StoryMapPlayer(AfterTheMissionsLesson(
                                          R"({"id": 1, "current_step": 0, "pending_progress": false, "new": true})")));
-    EXPECT_NE(printed.find("You won your first star!"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(Said("LID_TUT_MISSION_1")), std::string::npos) << printed;
     // The lesson led to the mission again and was done at the tap.
     EXPECT_NE(SavedPlayer().find(R"("tutorialsCompleted":[1,3])"), std::string::npos) << SavedPlayer();
 }
@@ -290,7 +291,7 @@ TEST_F(StoryJourney, TheMissionsLessonStaysDoneOnceTheFirstMissionsStepHasCounte
     const std::string printed =
         Play(kToTheMap, StoryMapPlayer(AfterTheMissionsLesson(
                             R"({"id": 1, "current_step": 1, "pending_progress": true, "new": true})")));
-    EXPECT_EQ(printed.find("You won your first star!"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(Said("LID_TUT_MISSION_1")), std::string::npos) << printed;
 }
 
 TEST_F(StoryJourney, TheMissionsLessonStaysDoneWhenLaterLessonsFollowedIt) {
@@ -298,7 +299,7 @@ TEST_F(StoryJourney, TheMissionsLessonStaysDoneWhenLaterLessonsFollowedIt) {
     const std::string printed =
         Play(kToTheMap, StoryMapPlayer(AfterTheMissionsLesson(
                             R"({"id": 1, "current_step": 0, "pending_progress": false, "new": true})", "[1, 3, 4]")));
-    EXPECT_EQ(printed.find("You won your first star!"), std::string::npos) << printed;
+    EXPECT_EQ(printed.find(Said("LID_TUT_MISSION_1")), std::string::npos) << printed;
     EXPECT_NE(SavedPlayer().find(R"("tutorialsCompleted":[1,3,4])"), std::string::npos) << SavedPlayer();
 }
 
@@ -348,8 +349,10 @@ TEST_F(StoryJourney, TheNamingPopupHoldsTheCutsceneAndTheNextLineSaysTheChosenNa
     const std::string waiting = named.substr(0, afterwards);
     EXPECT_NE(waiting.find("RenameDragonPopup"), std::string::npos) << named;
     EXPECT_NE(waiting.find("GUI_Timeline\n"), std::string::npos) << named;
-    EXPECT_EQ(waiting.find("Welcome home"), std::string::npos) << named;
-    EXPECT_NE(named.find("Text \"Welcome home, Pebble!\"", afterwards), std::string::npos) << named;
+    std::string greeting = Said("LID_CS_NEST_MENDED_3");
+    EXPECT_EQ(waiting.find(greeting.substr(0, greeting.find("$$DRAGON_NAME_7"))), std::string::npos) << named;
+    greeting.replace(greeting.find("$$DRAGON_NAME_7"), 15, "Pebble");
+    EXPECT_NE(named.find("Text \"" + greeting + "\"", afterwards), std::string::npos) << named;
     // The letterbox stripes stay on through the naming, until the last line is done.
     const std::optional<Velder::Picture> shot = Velder::Picture::Load(welcome.string());
     ASSERT_TRUE(shot);
@@ -382,11 +385,15 @@ TEST_F(StoryJourney, TheMendedNestsSignIsReadBeforeTheLinesAndGivesWayToThem) {
     const std::size_t line = printed.find("The first line");
     ASSERT_NE(note, std::string::npos) << printed;
     ASSERT_NE(line, std::string::npos) << printed;
-    EXPECT_NE(printed.substr(note, line - note).find("Text \"A nest for eggs\""), std::string::npos) << printed;
-    EXPECT_NE(printed.substr(note, line - note).find("Text \"Mended by Mira and Orin\""), std::string::npos) << printed;
+    EXPECT_NE(printed.substr(note, line - note).find("Text \"" + Said("LID_CS_NEST_SIGN_MENDED") + "\""),
+              std::string::npos)
+        << printed;
+    EXPECT_NE(printed.substr(note, line - note).find("Text \"" + Said("LID_CS_NEST_SIGN_NOTE") + "\""),
+              std::string::npos)
+        << printed;
     const std::string talking = printed.substr(line);
-    EXPECT_NE(talking.find("It's whole again!"), std::string::npos) << printed;
-    EXPECT_EQ(talking.find("A nest for eggs"), std::string::npos) << printed;
+    EXPECT_NE(talking.find(Said("LID_CS_NEST_MENDED_1")), std::string::npos) << printed;
+    EXPECT_EQ(talking.find(Said("LID_CS_NEST_SIGN_MENDED")), std::string::npos) << printed;
 }
 
 TEST_F(StoryJourney, AMissionsLastCutsceneBringsTheNextGoalInWithItsClosingLineAndNotBefore) {
@@ -411,11 +418,11 @@ TEST_F(StoryJourney, AMissionsLastCutsceneBringsTheNextGoalInWithItsClosingLineA
     const std::size_t celebrated = watched.find("celebrated\n");
     const std::size_t closing = watched.find("closing\n");
     ASSERT_NE(closing, std::string::npos) << watched;
-    EXPECT_NE(watched.find("The signal\u00A0fire burns again", celebrated), std::string::npos) << watched;
-    const std::size_t banner = watched.find("Text \"Build the rope bridge\"", celebrated);
+    EXPECT_NE(watched.find(Said("LID_CS_SIGNAL_FIRE_2"), celebrated), std::string::npos) << watched;
+    const std::size_t banner = watched.find("Text \"" + Said("LID_MISSION_4_NAME") + "\"", celebrated);
     EXPECT_GT(banner, closing) << watched;
     EXPECT_NE(banner, std::string::npos) << watched;
-    EXPECT_NE(watched.find("a rope\u00A0bridge over to Bloomvale", closing), std::string::npos) << watched;
+    EXPECT_NE(watched.find(Said("LID_CS_SIGNAL_FIRE_3"), closing), std::string::npos) << watched;
 }
 
 TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel) {
@@ -437,7 +444,7 @@ TEST_F(StoryJourney, TheLastIslandsCompletionLeavesTheListEmptyUnderItsEndLabel)
     // The statue's cell has gone for good: it does not come back over the label that says that nothing is left.
     const std::size_t list = ended.rfind("MissionsPopup");
     ASSERT_NE(list, std::string::npos) << ended;
-    EXPECT_NE(ended.find("You have done every mission for now!", list), std::string::npos) << ended;
+    EXPECT_NE(ended.find(Said("LID_END_OF_CONTENT_REACHED"), list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_13", list), std::string::npos) << ended;
     EXPECT_EQ(ended.find("mission_button_13", list), std::string::npos) << ended;
     // Frostpeak's reward is paid once: 800 coins, 90 food and a colour bomb on top of what the player had.
@@ -496,7 +503,9 @@ TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTh
     const std::size_t list = shown.find("the missions");
     const std::size_t tick = shown.find("the tick");
     ASSERT_TRUE(dragons != std::string::npos && list != std::string::npos && tick != std::string::npos) << shown;
-    const std::regex restored(R"((\d+)% restored)");
+    std::string percentage = Said("LID_PERCENTAGE_COMPLETE_ISLAND");
+    percentage.replace(percentage.find("{0}"), 3, "(\\d+)");
+    const std::regex restored(percentage);
     std::vector<std::string> seen;
     for (const auto& [from, to] : {std::pair{dragons, list}, {list, tick}, {tick, shown.size()}}) {
         const std::string part = shown.substr(from, to - from);
@@ -519,7 +528,7 @@ TEST_F(StoryJourney, ATapOnTheLevelButtonAsTheMentorsHintAtTheMissionsComesInLea
                                          Options());
         std::filesystem::remove_all(FileNamed("game"));
         EXPECT_EQ(printed.find("LevelStartPopup"), std::string::npos) << seconds << "\n" << printed;
-        EXPECT_NE(printed.find("The camp is clear!"), std::string::npos) << seconds << "\n" << printed;
+        EXPECT_NE(printed.find(Said("LID_TUT_MISSION_3")), std::string::npos) << seconds << "\n" << printed;
     }
 }
 
@@ -527,6 +536,11 @@ TEST_F(StoryJourney, ATapOnTheLevelButtonAsTheMentorsHintAtTheMissionsComesInLea
 // clear! Tap the / dragon button under the / arrow to finish the mission." had ended two on "the".
 TEST_F(StoryJourney, TheLessonAfterTheFirstMissionEndsNoLineOnASmallWord) {
     const std::string printed = Play(kWatchFirstMission + "run 3\ntexts Mentor/Bubble/Text\n", Options());
-    ASSERT_NE(printed.find("The camp is clear!"), std::string::npos) << printed;
+    // The label's lines as `texts` prints them, parted by " / ".
+    const std::size_t label = printed.find("Mentor/Bubble/Text [");
+    ASSERT_NE(label, std::string::npos) << printed;
+    const std::size_t opening = printed.find('"', label);
+    const std::string lines = printed.substr(opening + 1, printed.find('"', opening + 1) - opening - 1);
+    ASSERT_EQ(std::regex_replace(lines, std::regex(" / "), " "), Said("LID_TUT_MISSION_3")) << printed;
     EXPECT_EQ(printed.find(" flaws "), std::string::npos) << printed;
 }
