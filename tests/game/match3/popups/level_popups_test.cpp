@@ -324,6 +324,23 @@ TEST_F(LevelPopupsTest, TheRatingLeavesWithTheWinPopupOnceAnswered) {
     ASSERT_TRUE(RunUntil([&] { return stack->Count() == 0; }, 5));
 }
 
+// "Did you like this level?" is answered with faces from a frown to a smile: a question mark on the middle answer had
+// read as a call for help, which instead rated the level and left it.
+TEST_F(LevelPopupsTest, TheRatingsButtonsAreFacesFromAFrownToASmile) {
+    const Ref<PopupWin> popup = Match3PopupUtils::CreatePopupWin();
+    popup->Init(nullptr, stack, {}, 240);
+    const std::pair<const char*, const char*> answers[] = {{"Rating/Bad/Icon", "Icons/glyph_face_frown"},
+                                                           {"Rating/Regular/Icon", "Icons/glyph_face_plain"},
+                                                           {"Rating/Good/Icon", "Icons/glyph_face_smile"}};
+    for (const auto& [button, face] : answers) {
+        const Ref<Image> icon = popup->GetTransform()->Find(button)->Entity()->GetComponent<Image>();
+        ASSERT_TRUE(icon) << button;
+        const Ref<Sprite> picture = Resources::Load<Sprite>(face);
+        ASSERT_TRUE(picture) << face;
+        EXPECT_EQ(icon->GetSprite(), picture) << button;
+    }
+}
+
 // The win comes first: the ribbon, the dragons and the coins come in, and only then the question or the button that
 // ends the level and the hint to tap, so that no question stands over a reward not yet seen.
 TEST_F(LevelPopupsTest, TheWinPopupAsksItsQuestionOnlyOnceItsRibbonAndCoinsHaveComeIn) {
