@@ -32,9 +32,9 @@ namespace {
 constexpr const char* kNameFormat = "N{0:000}_(island:{1:000},building:{2}) - {3}";
 constexpr float kCollectionEffectTime = 1.2f;
 /// How tall a bubble may grow against its building's picture on the screen, as the map's words grow where the view
-/// stands back: a hanging one, and one brought down to its building's top. About as tall as at 16:9, three quarters of
-/// a habitat and one and a half times a farm. On a square screen the view stands farther back, and there a hanging
-/// bubble that kept its share of the screen had stood as tall as its habitat and hidden it.
+/// stands back: a hanging one, and one brought down to its building's top. About as tall as at 16:9, four fifths of
+/// a habitat's picture and one and a half times a farm's. On a square screen the view stands farther back, and there a
+/// hanging bubble that kept its share of the screen had stood as tall as its habitat and hidden it.
 constexpr float kHungBubbleHeight = 0.8f;
 constexpr float kLoweredBubbleHeight = 1.5f;
 
