@@ -250,6 +250,35 @@ TEST_F(MapCameraTest, AFocusStandsOverItsTargetAndCallsBackAfterBothDurationsAls
     EXPECT_FLOAT_EQ(controller->Camera()->orthographicSize, 10);
 }
 
+// An area that the view takes exactly from top to bottom, at many heights: the focus stands over the area's middle,
+// where rounding had put the two ends of where it may stand a hair the wrong way round and stopped the game.
+TEST_F(MapCameraTest, AFocusOnAnAreaThatFillsTheViewExactlyStandsOverItsMiddle) {
+    namespace TileMap = PanZoomRotationCameraControllerTileMapExtension;
+    const Ref<VelderEntity> target = Spawn("position: [6, 0, 4]");
+    const Vector3 start = lens->Position();
+    const float unitsPerPixel = 2 * controller->Camera()->orthographicSize / Screen::Size().y;
+    const float nearest = controller->MinZoom() * controller->DefaultCameraSize();
+    // The view's height less its edges' room, in pixels, at the size that the focus may zoom to at least.
+    const float full = Screen::Size().y * 0.94f;
+    int tried = 0;
+    for (int step = 0; step <= 400; ++step) {
+        lens->SetPosition(start);
+        const Vector2 aim = controller->Camera()->WorldToScreenPoint(target->GetTransform()->Position()).XY();
+        const float height = full * (0.5f + 0.5f * static_cast<float>(step) / 400);
+        if (height * unitsPerPixel / 2 / 0.94f < nearest) {
+            continue;
+        }
+        ++tried;
+        const Rect whole = Rect::MinMax({aim.x - 5, aim.y - 0.3f * height}, {aim.x + 5, aim.y + 0.7f * height});
+        controller->StartFocusCameraTransition(target->GetTransform(), 0.5f, 0.5f, 1, {}, whole);
+        const Vector3 aside =
+            lens->Position() - TileMap::GetCameraPositionForPosition(controller, target->GetTransform()->Position());
+        EXPECT_NEAR(Vector3::Dot(aside, lens->Up()), 0.2f * height * unitsPerPixel, 1e-3f) << height;
+        EXPECT_NEAR(Vector3::Dot(aside, lens->Right()), 0, 1e-3f) << height;
+    }
+    EXPECT_GT(tried, 100);
+}
+
 TEST_F(MapCameraTest, TheWheelZoomsByATenthAndStopsAtBothLimits) {
     PointerEventData scroll{nullptr};
     scroll.position = {640, 360};

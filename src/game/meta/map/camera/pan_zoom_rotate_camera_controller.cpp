@@ -207,8 +207,14 @@ std::pair<Vector3, float> PanZoomRotateCameraController::FocusKeepingWhole(Vecto
     const float nearest = std::min(fits, size);
     // Composed for the size that the zoom reaches, it holds for every size on the way there.
     const float reached = std::max(nearest, MinZoom() * DefaultCameraSize());
+    // Where the area is no wider than the view, the view's middle may stand anywhere from `highEnd - half` to
+    // `lowEnd + half`; where it fills the view exactly, both are its middle, and rounding can put them a hair the
+    // wrong way round.
     const auto along = [](float lowEnd, float highEnd, float half) {
-        return highEnd - lowEnd <= 2 * half ? std::clamp(0.f, highEnd - half, lowEnd + half) : (lowEnd + highEnd) / 2;
+        const float first = highEnd - half;
+        const float last = lowEnd + half;
+        return highEnd - lowEnd <= 2 * half ? std::clamp(0.f, std::min(first, last), std::max(first, last))
+                                            : (lowEnd + highEnd) / 2;
     };
     const Ref<Transform> transform = GetTransform();
     const Vector3 aside = transform->Right() * along(low.x, high.x, reached * shareWide) +
