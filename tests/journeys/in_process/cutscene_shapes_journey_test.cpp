@@ -225,10 +225,10 @@ class StoryCutsceneEndAcrossJourney : public MissionStepJourney, public ::testin
 // the island's outline, its rock as drawn: the box that bounds the rock reaches far below its tip, and had sent the
 // nest's and the observatory's ends gliding to the map's own view though their islands stood whole, clear of the
 // HUD. Where an island does stand cut, as the rope bridge's last line leaves one at the screen's side, the camera
-// glides to the map's own view, on which every island in view stands whole. From 16:9 to 21:9, where the map's own
-// view stands back and lifts the islands clear of the Play button, every end glides there, to the view that keeps
+// glides to the map's own view, on which every island in view stands whole. From 16:9 to about 3.3:1, where the map's
+// own view stands back and lifts the islands clear of the Play button, every end glides there, to the view that keeps
 // the HUD's buttons clear of them: kept at the map's size, the windmill's last view had left the news button over
-// Keeper's Rest.
+// Keeper's Rest, and from 24:10 to 3.3:1 the peak's and the windmill's the Play button over Bloomvale's front.
 TEST_P(StoryCutsceneEndAcrossJourney, StaysWhereEachIslandStandsWholeAndElseGlidesToTheMapsOwnView) {
     const CutsceneEnd end = GetParam();
     const std::string at = std::string(" after ") + end.name + " at " + ShapeName(end.screen);
@@ -267,7 +267,11 @@ INSTANTIATE_TEST_SUITE_P(Ends, StoryCutsceneEndAcrossJourney,
                                            CutsceneEnd{"the signal fire", 3, 2, {2560, 1080}, true},
                                            CutsceneEnd{"the windmill", 11, 2, {2560, 1080}, true},
                                            CutsceneEnd{"the rope bridge", 4, 1, {3440, 1440}, true},
-                                           CutsceneEnd{"the rope bridge", 4, 1, {2560, 1080}, true}),
+                                           CutsceneEnd{"the rope bridge", 4, 1, {2560, 1080}, true},
+                                           CutsceneEnd{"the peak", 7, 1, {2700, 1080}, true},
+                                           CutsceneEnd{"the peak", 7, 1, {3000, 1080}, true},
+                                           CutsceneEnd{"the windmill", 11, 2, {3300, 1080}, true},
+                                           CutsceneEnd{"the nest", 2, 1, {3840, 1600}, true}),
                          [](const ::testing::TestParamInfo<CutsceneEnd>& end) {
                              return std::regex_replace(std::string(end.param.name), std::regex(" "), "_") + "_" +
                                     ShapeName(end.param.screen);
@@ -698,7 +702,11 @@ INSTANTIATE_TEST_SUITE_P(
                       FlightAt{"the orchard", 5, 1, 2, {3840, 1080}}, FlightAt{"the peak", 7, 1, 3, {3840, 1080}},
                       FlightAt{"the signal fire", 3, 1, 1, {3840, 1600}},
                       FlightAt{"the orchard", 5, 1, 2, {3840, 1600}},
-                      FlightAt{"the signal fire", 3, 1, 1, {1920, 1200}, 0}),
+                      FlightAt{"the signal fire", 3, 1, 1, {1920, 1200}, 0},
+                      FlightAt{"the nest", 2, 1, 1, {2700, 1080}}, FlightAt{"the signal fire", 3, 1, 1, {2700, 1080}},
+                      FlightAt{"the orchard", 5, 1, 2, {2700, 1080}}, FlightAt{"the peak", 7, 1, 3, {2700, 1080}},
+                      FlightAt{"the nest", 2, 1, 1, {3300, 1080}}, FlightAt{"the signal fire", 3, 1, 1, {3300, 1080}},
+                      FlightAt{"the orchard", 5, 1, 2, {3300, 1080}}, FlightAt{"the peak", 7, 1, 3, {3300, 1080}}),
     [](const ::testing::TestParamInfo<FlightAt>& flight) {
         return std::regex_replace(std::string(flight.param.name), std::regex(" "), "_") + "_" +
                ShapeName(flight.param.screen);

@@ -1247,10 +1247,11 @@ TEST_F(InProcessJourney, TheStoryMapsSideButtonsStandClearOfTheIslandsInTheViews
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
-// From 16:9 to 21:9 the story map's own view stands back a little and lifts its picture, so that the Play button at
-// the bottom right covers none of Bloomvale's grass, with Frostpeak's tower, where the view shows it, clear of the
-// missions button at the left and each island in view whole: framed for the picture, the button had covered 13 % of
-// the grass at 16:9, 7 % at 19.5:9 and 11 to 12 % at 21:9.
+// From 16:9 to about 3.3:1 the story map's own view stands back a little and lifts its picture, so that the Play
+// button at the bottom right covers none of Bloomvale's grass, with Frostpeak's tower, where the view shows it, clear
+// of the missions button at the left and each island in view whole: framed for the picture, the button had covered
+// 13 % of the grass at 16:9, 7 % at 19.5:9 and 11 to 12 % at 21:9, and it covered Bloomvale's front at 24:10 and from
+// 2700 to 3300 pixels wide at 1080 high, where the missions button also stood over Frostpeak's ruined tower.
 TEST_F(InProcessJourney, TheStoryMapsOwnViewShowsBloomvaleClearOfThePlayButton) {
     GameDriver& game = Start("narrative", (fs::path(STORY_LEGS) / "after_the_bridge.json").string());
     game.Tap("NewsPopup(Clone)/Frame/Close");
@@ -1264,7 +1265,12 @@ TEST_F(InProcessJourney, TheStoryMapsOwnViewShowsBloomvaleClearOfThePlayButton) 
                                         {2340, 1080},
                                         {2436, 1125},
                                         {2560, 1080},
-                                        {3440, 1440}}) {
+                                        {3440, 1440},
+                                        {3840, 1600},
+                                        {2700, 1080},
+                                        {3000, 1080},
+                                        {3300, 1080},
+                                        {3840, 1080}}) {
         Screen::SetResolution(width, height);
         game.Run(1);
         const std::string at = " at " + std::to_string(width) + "x" + std::to_string(height);

@@ -421,5 +421,7 @@ TEST_P(StoryWideLessonJourney, TheViewBehindTheMissionsStandsStillFromTheFirstSt
 INSTANTIATE_TEST_SUITE_P(Screens, StoryWideLessonJourney,
                          ::testing::Values(Vector2{1280, 800}, Vector2{1280, 768}, Vector2{1188, 720},
                                            Vector2{1280, 720}, Vector2{1920, 1080}, Vector2{2340, 1080},
-                                           Vector2{2560, 1080}, Vector2{3440, 1440}, Vector2{3840, 1080}),
+                                           Vector2{2560, 1080}, Vector2{3440, 1440}, Vector2{3840, 1600},
+                                           Vector2{2700, 1080}, Vector2{3000, 1080}, Vector2{3300, 1080},
+                                           Vector2{3840, 1080}),
                          [](const ::testing::TestParamInfo<Vector2>& screen) { return ShapeName(screen.param); });

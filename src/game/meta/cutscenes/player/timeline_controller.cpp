@@ -265,7 +265,10 @@ void TimelineController::StandBackForTheStripes(const Ref<VelderEntity>& island,
     const Ref<BlackStripesController> stripes = _blackStripesController;
     // Where the map's view stands back to show the islands clear of the Play button, from 16:9 to 21:9, the zoom
     // counts from there and leaves the island room but for a sliver of the lighthouse's box, the glow about its lamp.
-    if (!island || !camera || !stripes || seenBack > 1 + kNearer) {
+    // Wider, where the stand-back fades out, the stripes leave less room than that sliver takes: counted from the
+    // stand-back, the lighthouse's box stood 36 pixels under the top stripe at 2700x1080.
+    constexpr float kSliverUntil = 2.395f;
+    if (!island || !camera || !stripes || (seenBack > 1 + kNearer && Screen::Aspect() <= kSliverUntil)) {
         return;
     }
     // How far along its way the flight is once the stripes stand grown; a frame sooner, as the stripes may grow a frame
@@ -491,7 +494,7 @@ void TimelineController::RestoreMap() {
         // island; one that shows them whole stays, as a phone held upright does, whose own view shows the next
         // island's near end at the side. So does one of another size, which at the map's size would show the islands
         // beside it otherwise. The pose stays in the player's state as the cutscene left it. Where the map's own view
-        // stands back and lifts the islands clear of the Play button, from 16:9 to 21:9, every last view glides
+        // stands back and lifts the islands clear of the Play button, from 16:9 to 3.5:1, every last view glides
         // there: kept, it would leave the button over Bloomvale's grass, and the side buttons, which that view keeps
         // clear, over an island at the screen's side.
         Cameras()->HoldAt(last);

@@ -219,11 +219,17 @@ CameraManager::Framing CameraManager::ClearOfThePlayButton(Framing framing, floa
             break;
         }
     }
-    // From the narrowest shape the view stands back as it lifts, up to the framed shape.
+    // From the narrowest shape the view stands back as it lifts, up to the framed shape. Where the lift comes down to
+    // nothing at the widest shape, the stand-back goes with it over the last span, so that the view meets the
+    // framing beyond without a jump.
     const float from = lifts.front().x;
-    const float back =
+    float back =
         Maths::Lerp(1.f, _playButtonBack,
                     _framedAspect > from ? std::clamp((aspect - from) / (_framedAspect - from), 0.f, 1.f) : 1.f);
+    const Vector2 lastFrom = lifts[lifts.size() - 2];
+    if (lifts.back().y == 0 && lifts.back().x > lastFrom.x && aspect > lastFrom.x) {
+        back = Maths::Lerp(back, 1.f, std::clamp((aspect - lastFrom.x) / (lifts.back().x - lastFrom.x), 0.f, 1.f));
+    }
     // A view that leaves the island beyond the framed picture's left side out keeps it out as it stands back, moving
     // right as little as that takes, rather than show its near end cut at the left edge.
     const float leftBefore = framing.sideways - _framedSize * framing.widening * aspect;

@@ -496,8 +496,9 @@ private:
     /// How far the map's own view lifts its picture on screens of some shapes, as points of width over height and
     /// the share of the screen's height, straight between two, and how far it stands back there, from the first
     /// shape, where it stands as framed, to the framed shape: framed for the picture, the Play button at the bottom
-    /// right covers the second island's front between 16:9 and 21:9. Screens of shapes outside the points keep the
-    /// view as framed. Empty for none.
+    /// right covers the second island's front from 16:9 to about 3.3:1. Where the last point lifts it by nothing, the
+    /// stand-back fades out over the last span. Screens of shapes outside the points keep the view as framed. Empty
+    /// for none.
     std::vector<Velder::Vector2> _playButtonLift;
     float _playButtonBack = 1;
     /// While a lesson's mentor has lines to say on a map that names `_lessonIslands`, and the map shows its own view,
