@@ -421,8 +421,7 @@ public:
         for (const char character : Testing::Said("LID_ISLAND_" + std::to_string(island) + "_CORE_NAME")) {
             name += character == ' ' ? std::string("\u00A0") : std::string(1, character);
         }
-        std::string title = Testing::Said("LID_ISLAND_UNLOCKED_TITLE");
-        title.replace(title.find("{0}"), 3, name);
+        const std::string title = Testing::Said("LID_ISLAND_UNLOCKED_TITLE", {name});
         _game.Do("wait DragonEggObtainedPopupCore/Frame");
         _game.Do("run 1");
         const std::string popup = _game.Tree("DragonEggObtainedPopupCore");

@@ -503,9 +503,7 @@ TEST_F(StoryJourney, TheDragonsTabCountsAFinishedMissionInTheIslandsProgressAsTh
     const std::size_t list = shown.find("the missions");
     const std::size_t tick = shown.find("the tick");
     ASSERT_TRUE(dragons != std::string::npos && list != std::string::npos && tick != std::string::npos) << shown;
-    std::string percentage = Said("LID_PERCENTAGE_COMPLETE_ISLAND");
-    percentage.replace(percentage.find("{0}"), 3, "(\\d+)");
-    const std::regex restored(percentage);
+    const std::regex restored(Said("LID_PERCENTAGE_COMPLETE_ISLAND", {"(\\d+)"}));
     std::vector<std::string> seen;
     for (const auto& [from, to] : {std::pair{dragons, list}, {list, tick}, {tick, shown.size()}}) {
         const std::string part = shown.substr(from, to - from);
