@@ -314,4 +314,34 @@ TEST_F(StorePopupLoadingTest, TheCoinCounterStandsClearOfTheRibbonAndTheCardsOnE
     Screen::SetResolution(1280, 720);
 }
 
+// The list of every offer stands on a panel of its own, which comes down under the coin counter, where across and
+// upright its top had run under the counter; its cards keep within it.
+TEST_F(StorePopupLoadingTest, TheListOfEveryOfferStandsUnderTheCoinCounterWithItsCardsWithinItOnEveryShape) {
+    const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
+    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
+    RunFrames(30);
+    popup->ShowDynamicBundles();
+    const Ref<Transform> list = popup->GetTransform()->Find("Frame/Content/Dynamic/List");
+    const Ref<Transform> counter = popup->GetTransform()->Find("Frame/CoinBar");
+    for (const auto& [width, height] :
+         {std::pair{1280, 720}, std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{900, 900}, std::pair{720, 1280},
+          std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
+        Screen::SetResolution(width, height);
+        RunFrames(5);
+        const Rect panel = RectTransformUtility::ScreenRect(*list.As<RectTransform>());
+        const Rect coins = RectTransformUtility::ScreenRect(*counter.As<RectTransform>());
+        const Rect both = panel.Intersection(coins);
+        EXPECT_FALSE(both.width > 0.5f && both.height > 0.5f) << shape;
+        const std::vector<Ref<StoreItemCell>> cards = list->GetComponentsInChildren<StoreItemCell>();
+        ASSERT_EQ(cards.size(), 4u) << shape;
+        for (const Ref<StoreItemCell>& card : cards) {
+            const Rect shown = RectTransformUtility::ScreenRect(*card->GetComponent<RectTransform>());
+            EXPECT_GE(shown.y, panel.y - 0.5f) << shape << ", " << card->ProductId();
+            EXPECT_LE(shown.YMax(), panel.YMax() + 0.5f) << shape << ", " << card->ProductId();
+        }
+    }
+    Screen::SetResolution(1280, 720);
+}
+
 } // namespace
