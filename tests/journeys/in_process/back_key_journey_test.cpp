@@ -90,19 +90,19 @@ TEST_F(InProcessJourney, TheStoryWaitsBehindTheQuestionToCloseTheGame) {
     GameDriver& game = Start("narrative");
     ToTheFirstMissionsCutscene(game);
     const std::string first = Line(game);
-    ASSERT_NE(first.find("welcome to Keeper's Rest"), std::string::npos) << first;
+    ASSERT_NE(first.find(Testing::Said("LID_CS_CAMP_1")), std::string::npos) << first;
 
     // Tapped away, the first line gives way to the next one a few seconds later, unless the question stands.
     game.Tap(Velder::Vector2{640, 300});
     game.Press(KeyCode::Escape);
     game.Run(6);
     ASSERT_TRUE(Shows("SystemDialog")) << game.Execute("tree");
-    EXPECT_EQ(Line(game).find("It's all weeds now"), std::string::npos) << Line(game);
+    EXPECT_EQ(Line(game).find(Testing::Said("LID_CS_CAMP_2")), std::string::npos) << Line(game);
 
     game.Tap(kStay);
     game.Run(6);
     const std::string second = Line(game);
-    EXPECT_NE(second.find("It's all weeds now"), std::string::npos) << second;
+    EXPECT_NE(second.find(Testing::Said("LID_CS_CAMP_2")), std::string::npos) << second;
 
     game.Press(KeyCode::Escape);
     game.Run(1);
@@ -113,7 +113,7 @@ TEST_F(InProcessJourney, TheStoryWaitsBehindTheQuestionToCloseTheGame) {
 
     game.Tap(Velder::Vector2{640, 300});
     game.WaitForLine();
-    EXPECT_NE(Line(game).find("A lamp, a bench"), std::string::npos) << Line(game);
+    EXPECT_NE(Line(game).find(Testing::Said("LID_CS_CAMP_3")), std::string::npos) << Line(game);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -177,18 +177,18 @@ TEST_F(InProcessJourney, OnTheStoryMapTheBackKeyWaitsWhileALessonPointsIntoTheMi
     game.Run(1);
     EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
     EXPECT_TRUE(Shows("TutorialScreenView/Arrow")) << game.Execute("tree");
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the mission"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_2")), std::string::npos)
         << game.Execute("tree");
 
     game.Tap("mission_button_1");
     game.Wait("Dialogue");
     ThroughTheFirstMissionsCutscene(game);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")), std::string::npos)
         << game.Execute("tree");
     game.Press(KeyCode::Escape);
     game.Run(1);
     EXPECT_FALSE(Shows("SystemDialog")) << game.Execute("tree");
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")), std::string::npos)
         << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

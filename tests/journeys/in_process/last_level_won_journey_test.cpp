@@ -78,8 +78,9 @@ TEST_P(LastLevelWon, LeavesAMapWhoseButtonSaysEveryLevelIsPlayed) {
         << ScreenReader::Tree("BattleButton");
     game.Tap("BattleButton");
     game.Run(0.5f);
-    EXPECT_NE(ScreenReader::Tree("Toasts").find("Text \"You have played every level. New ones are coming soon!\""),
-              std::string::npos)
+    EXPECT_NE(
+        ScreenReader::Tree("Toasts").find("Text \"" + Testing::Said("LID_MATCH3_NO_MORE_LEVELS_AVAILABLE") + "\""),
+        std::string::npos)
         << ScreenReader::Tree("Toasts");
     EXPECT_FALSE(Shows("LevelStartPopup"));
     game.Run(25);

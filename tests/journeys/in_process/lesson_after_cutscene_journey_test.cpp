@@ -46,11 +46,12 @@ TEST_F(InProcessJourney, ALessonLostToAQuitAfterAMissionsCutsceneComesBackAtTheN
     GameDriver& game = Start("narrative");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")), std::string::npos)
         << game.Execute("tree");
     EXPECT_TRUE(Only("TutorialScreenView/Arrow") || Only("WyrmhallButton")) << game.Execute("tree");
     FinishTheFirstMissionAsTheLessonTells(game);
-    EXPECT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree").find(Testing::Said("LID_DRAGON_EGG_OBTAINED_TITLE")), std::string::npos)
+        << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -84,7 +85,7 @@ TEST_F(InProcessJourney, ALessonAfterACutsceneOnAnUprightTabletShowsItsMentorOnc
     const CameraView shown = CameraView::Now();
     game.Run(1);
     EXPECT_TRUE(shown.IsNow()) << "the camera moved " << shown.DistanceNow() << " after the mentor showed";
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos);
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")), std::string::npos);
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -95,7 +96,7 @@ TEST_F(InProcessJourney, AtFourByThreeTheLessonAfterTheFirstMissionsCutsceneLeav
     windowSize = {1024, 768};
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos);
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")), std::string::npos);
     const Velder::Rect island = WorldScreenArea(Velder::VelderEntity::Find("island_02"), true);
     const Velder::Rect screen = Velder::Rect::MinMax({}, Velder::Screen::Size());
     ASSERT_GT(island.width, 0);
@@ -120,7 +121,7 @@ TEST_F(InProcessJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragon
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
     const auto saysTheLesson = [&game] {
-        return game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button") != std::string::npos &&
+        return game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")) != std::string::npos &&
                InProcessJourney::Shows("TutorialScreenView/Arrow");
     };
     ASSERT_TRUE(saysTheLesson()) << game.Execute("tree");
@@ -134,7 +135,8 @@ TEST_F(InProcessJourney, TheLessonAfterTheFirstMissionsCutsceneWaitsForTheDragon
     game.Run(1);
     EXPECT_TRUE(saysTheLesson()) << game.Execute("tree");
     FinishTheFirstMissionAsTheLessonTells(game);
-    ASSERT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
+    ASSERT_NE(game.Execute("tree").find(Testing::Said("LID_DRAGON_EGG_OBTAINED_TITLE")), std::string::npos)
+        << game.Execute("tree");
     // The egg's own lesson: a line, then the hatchery under its arrow, whose tap ends it.
     game.Tap("Take");
     game.Run(2);
@@ -173,7 +175,7 @@ TEST_F(InProcessJourney, NoTapReachesTheMapBetweenTheMissionsThatALessonOpensAnd
     game.Run(1);
     game.Tap("mission_button_1");
     ThroughTheFirstMissionsCutscene(game);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos)
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")), std::string::npos)
         << game.Execute("tree");
     game.Tap("WyrmhallButton");
     game.Wait("MissionsPopup");
@@ -190,7 +192,8 @@ TEST_F(InProcessJourney, NoTapReachesTheMapBetweenTheMissionsThatALessonOpensAnd
     ASSERT_LT(frames, 600) << game.Execute("tree");
     game.Run(2);
     EXPECT_FALSE(Shows("LevelStartPopup")) << game.Execute("tree");
-    EXPECT_NE(game.Execute("tree").find("A new egg!"), std::string::npos) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree").find(Testing::Said("LID_DRAGON_EGG_OBTAINED_TITLE")), std::string::npos)
+        << game.Execute("tree");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -207,7 +210,8 @@ TEST_P(LessonAfterTheCampsCutsceneJourney, ShowsEachIslandWholeOrOutOfView) {
     GameDriver& game = Start("narrative");
     ToTheLessonAfterTheFirstMissionsCutscene(game);
     game.Run(1);
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the dragon button"), std::string::npos) << at;
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_3")), std::string::npos)
+        << at;
     EXPECT_TRUE(Only("TutorialScreenView/Arrow") || Only("WyrmhallButton")) << at;
     const Velder::Rect screen = Velder::Rect::MinMax({-2, -2}, Velder::Screen::Size() + Velder::Vector2{2, 2});
     const bool phoneUpright = Velder::Screen::Size().x < 0.625f * Velder::Screen::Size().y;

@@ -322,8 +322,8 @@ TEST_P(RequiredDragonLessonJourney, WithTheNeededDragonsEggInTheHatcheryTheMento
     game.Run(1.5f);
     const std::string said = game.Execute("tree " + lesson.view + "/Mentor/Bubble/Text");
     const std::string row = game.Execute("tree " + lesson.dragon.substr(0, lesson.dragon.find('/')));
-    EXPECT_NE(row.find("\"Hatch\""), std::string::npos) << row;
-    EXPECT_NE(said.find("hatch it"), std::string::npos) << said;
+    EXPECT_NE(row.find('"' + Testing::Said("LID_MISSION_BUTTON_HATCH_DRAGON") + '"'), std::string::npos) << row;
+    EXPECT_NE(said.find(Testing::Said("LID_TUT_DRAGON_REQUIRED_HATCHING")), std::string::npos) << said;
     EXPECT_EQ(said.find("Breed"), std::string::npos) << said;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
@@ -335,7 +335,7 @@ TEST_P(RequiredDragonLessonJourney, WithAnotherEggInTheHatcheryTheMentorSaysToOp
     GameDriver& game = OpenTheMissions(3);
     game.Run(1.5f);
     const std::string said = game.Execute("tree " + lesson.view + "/Mentor/Bubble/Text");
-    EXPECT_NE(said.find("Open the egg in the hatchery first, then breed it"), std::string::npos) << said;
+    EXPECT_NE(said.find(Testing::Said("LID_TUT_DRAGON_REQUIRED_OPEN_EGG")), std::string::npos) << said;
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 

@@ -54,6 +54,14 @@ using Tessaro::Dependency::Services;
 
 namespace {
 
+/// The longer part of an island's popup title on either side of the island's name, which reads the same for every
+/// island: " is open!" of "{0} is open!".
+std::string IslandsTitle(const std::string& key) {
+    const std::string title = Testing::Said(key);
+    const std::size_t name = title.find("{0}");
+    return name < title.size() - name - 3 ? title.substr(name + 3) : title.substr(0, name);
+}
+
 using Testing::CameraView;
 using Testing::Extent;
 namespace fs = std::filesystem;
@@ -672,7 +680,8 @@ TEST_F(InProcessJourney, TheMapTakesNoTapFromTheNamingUntilTheOpenedIslandsPopup
     EXPECT_GT(frames, 60) << "the flight and the padlock's fading take their time";
     EXPECT_EQ(reached, 0) << "of " << frames << " frames before the popup, a tap on Play reached the map in "
                           << reached;
-    EXPECT_NE(ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)").find("is open!"), std::string::npos)
+    EXPECT_NE(ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)").find(IslandsTitle("LID_ISLAND_UNLOCKED_TITLE")),
+              std::string::npos)
         << ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)");
     game.Tap("Take");
     game.Run(2);
@@ -706,7 +715,9 @@ TEST_F(InProcessJourney, AnEggThatWaitedIsToldOfAfterTheFlightToTheIslandThatThe
     EXPECT_FALSE(reached) << "a tap on Play before the waiting egg's popup, after the flight and back";
     EXPECT_TRUE(opening.IsNow()) << "the popup over the new island rather than the whole map: "
                                  << opening.DistanceNow();
-    EXPECT_NE(ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)").find("An egg from"), std::string::npos)
+    EXPECT_NE(
+        ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)").find(IslandsTitle("LID_ISLAND_EGG_ARRIVED_TITLE")),
+        std::string::npos)
         << ScreenReader::Tree("DragonEggObtainedPopupCore(Clone)");
     EXPECT_TRUE(Services::Resolve<PlayerManager>()->MapCoreManager->IslandsManager->IsIslandUnlocked(3));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
@@ -842,7 +853,8 @@ TEST_F(InProcessJourney, UprightTheHatcherysReadyBubbleStandsClearOfTheResourceB
                                 {1000, 1040}}) {
         Screen::SetResolution(static_cast<int>(shape.x), static_cast<int>(shape.y));
         game.Run(1);
-        ASSERT_NE(ScreenReader::Tree(bubble->Entity()->Name()).find("\"Ready!\""), std::string::npos)
+        ASSERT_NE(ScreenReader::Tree(bubble->Entity()->Name()).find('"' + Testing::Said("LID_HATCH_TOOLTIP") + '"'),
+                  std::string::npos)
             << ScreenReader::Tree(bubble->Entity()->Name());
         const Rect shown = Testing::DrawnUiArea(bubble->Entity());
         const Rect bar = Testing::DrawnUiArea(Only("GUI_HUDCore/ResourceBar"));

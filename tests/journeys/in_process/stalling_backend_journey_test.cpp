@@ -78,7 +78,7 @@ TEST_P(AStallingBackend, GivesTheConnectionErrorOnceTheLoginsInactivityTimeOutRu
         ASSERT_TRUE(game.RunUntil([&] { return sent.size() == attempt; }, patience));
         ASSERT_TRUE(LetTheBackendCatchUp(backend, attempt)) << "attempt " << attempt;
         ASSERT_TRUE(RunUntilADialog(game, patience * 2)) << "attempt " << attempt;
-        EXPECT_EQ(Host::Dialogs::Top()->Title, "Connection error");
+        EXPECT_EQ(Host::Dialogs::Top()->Title, Testing::Said("game_errors.connection_error_title"));
         // A retry may wait its turn behind a report of the analytics that the backend holds too, but its own
         // silence is counted from its sending, and the report ahead was sent before it.
         EXPECT_NEAR(Velder::Time::RealtimeSinceStartup() - sent.back(), patience, 0.5) << "attempt " << attempt;
@@ -118,7 +118,7 @@ TEST_F(ABackendThatHoldsTheAnalytics, ARetryOfTheLoginWaitsNoLongerThanTheReport
         }
     });
     ASSERT_TRUE(game.RunUntil([] { return Host::Dialogs::Top() != nullptr; }, patience));
-    EXPECT_EQ(Host::Dialogs::Top()->Title, "Connection error");
+    EXPECT_EQ(Host::Dialogs::Top()->Title, Testing::Said("game_errors.connection_error_title"));
     ASSERT_TRUE(game.RunUntil([] { return Host::Transfers::InFlight() > 0; }, patience));
     ASSERT_FALSE(reports.empty());
 
@@ -158,7 +158,7 @@ TEST_F(ABackendThatHoldsTheAnalytics, APurchaseIsGrantedOnceTheReportAheadOfItHa
     EXPECT_LT(waited, patience + 3);
     EXPECT_TRUE(game.RunUntil([&] { return Server().Requests().Commands("purchase").size() == 1; }, 5));
     EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }, 30));
-    EXPECT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."});
+    EXPECT_EQ(toasts, std::vector<std::string>{Testing::Said("LID_PURCHASE_NOTIFICATION_SUCCESS")});
     game.Run(30);
     EXPECT_EQ(Server().Requests().Commands("purchase").size(), 1u);
     EXPECT_EQ(ShownCoins(), 800);

@@ -102,10 +102,8 @@ std::map<std::string, std::string> Contents(const fs::path& folder) {
     return contents;
 }
 
-const char* const SavingFailed = "This device cannot keep your progress: its storage is full or locked. Until it "
-                                 "can, what the server has not kept is lost when the game closes.";
-const char* const GameDataSavingFailed = "This device cannot keep the latest game data: its storage is full or "
-                                         "locked. Offline, the game starts with an older copy.";
+const std::string SavingFailed = Testing::Said("LID_SAVING_FAILED_NOTIFICATION");
+const std::string GameDataSavingFailed = Testing::Said("LID_GAME_DATA_SAVING_FAILED_NOTIFICATION");
 
 /// A level won while every write of the game fails with the error: the player is told that nothing is saved, the log
 /// says why, and the old save stays whole.

@@ -66,11 +66,12 @@ TEST_F(InProcessJourney, TheHatcheryLessonWaitsForTheEggsPopupAfterASlowFrameAnd
     game.Tap("DragonEggObtainedPopup(Clone)/Frame/Content/Take");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Look, an egg!"), std::string::npos) << game.Execute("tree");
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_HATCH_1")), std::string::npos)
+        << game.Execute("tree");
     EXPECT_FALSE(Shows("DragonEggObtainedPopup(Clone)/Frame")) << game.Execute("tree");
     game.Tap("TutorialScreenView/TapArea");
     game.Run(1.5f);
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the hatchery under the arrow"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_HATCH_2")), std::string::npos)
         << game.Execute("tree");
     ExpectTheArrowOnAndTheMentorClearOf("HatchingButton", "the hatchery's last line");
     game.Tap("HatchingButton");
@@ -96,7 +97,8 @@ TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
     game.Tap("Accept");
     HatchTheFirstEggAndNameIt(game);
     int shown = 0;
-    for (const char* line : {"What a beauty!", "Two dragons make an egg", "Close this list"}) {
+    for (const std::string& line : {Testing::Said("LID_TUT_AFTER_HATCHING"), Testing::Said("LID_TUT_BREED_1"),
+                                    Testing::Said("LID_TUT_BREED_2")}) {
         game.Wait("Mentor/Bubble/Text");
         game.Run(1.5f);
         ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(line), std::string::npos) << game.Execute("tree");
@@ -142,7 +144,7 @@ TEST_P(BreedingLessonJourney, PointsAtTheBreedingButtonOnceTheListIsClosed) {
     game.Wait("Mentor/Bubble/Text");
     game.Run(1.5f);
     EXPECT_FALSE(Shows("MissionsPopup(Clone)/Frame")) << game.Execute("tree");
-    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find("Tap the two eggs under the arrow"), std::string::npos)
+    EXPECT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_BREED_3")), std::string::npos)
         << game.Execute("tree");
     ExpectTheArrowOnAndTheMentorClearOf("BreedingButton", "the breeding line");
     game.Tap("BreedingButton");

@@ -398,13 +398,15 @@ TEST_P(StoryWideLessonJourney, TheViewBehindTheMissionsStandsStillFromTheFirstSt
     for (const std::string& step : Strings::Split(Testing::kThroughTheStoryMapsFirstLevel, '\n', true)) {
         game.Execute(step);
     }
-    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find("first star"), std::string::npos) << game.Execute("tree");
+    ASSERT_NE(game.Execute("tree Mentor/Bubble/Text").find(Testing::Said("LID_TUT_MISSION_1")), std::string::npos)
+        << game.Execute("tree");
     const Testing::CameraView starsLine = Testing::CameraView::Now();
     game.Tap("TapArea");
     const auto insideTheMissions = [] {
         const Ref<VelderEntity> text = Only("Mentor/Bubble/Text");
         return Shows("MissionsPopup") && text && text->IsActiveInHierarchy() &&
-               Only("Mentor/Bubble/Text")->GetComponent<Label>()->Text().find("green button") != std::string::npos;
+               Only("Mentor/Bubble/Text")->GetComponent<Label>()->Text().find(Testing::Said("LID_TUT_MISSION_2")) !=
+                   std::string::npos;
     };
     float mostMoved = 0;
     for (int frame = 0; frame < 240 && !insideTheMissions(); ++frame) {

@@ -77,7 +77,7 @@ protected:
 TEST_P(WinToMapJourney, TheLineUnderTheLivesLeavesWithItsCounter) {
     GameDriver& game = ToTheWin();
     ASSERT_TRUE(Only(Bar() + "/Lives/Countdown")) << ScreenReader::Tree();
-    EXPECT_EQ(ScreenReader::TextOf(Only(Bar() + "/Lives/Countdown")), "Full");
+    EXPECT_EQ(ScreenReader::TextOf(Only(Bar() + "/Lives/Countdown")), Testing::Said("LID_LIVES_FULL"));
     game.Tap("WinPopup/Continue");
 
     const float top = static_cast<float>(Screen::Height());
