@@ -128,7 +128,7 @@ TEST_F(InProcessJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFail
     game.Tap("SystemDialog/DialogButton1");
     EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }));
     RunWatching([] { return false; }, 5);
-    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
+    EXPECT_EQ(toasts, std::vector<std::string>{Testing::Said("LID_PURCHASE_NOTIFICATION_FAILED")});
     EXPECT_EQ(ShownCoins(), 500);
     EXPECT_EQ(PaymentSteps(), (std::vector<std::string>{"1000", "1001", "1002"}));
 
@@ -138,7 +138,7 @@ TEST_F(InProcessJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFail
     game.Tap("SystemDialog/DialogButton0");
     EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }, 60));
     RunWatching([] { return false; }, 5);
-    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
+    EXPECT_EQ(toasts, std::vector<std::string>{Testing::Said("LID_PURCHASE_NOTIFICATION_FAILED")});
     EXPECT_EQ(ShownCoins(), 500);
 
     // Once the backend answers again, the small bundle that was paid for is validated, granted and consumed, without
@@ -157,7 +157,7 @@ TEST_F(InProcessJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFail
     EXPECT_EQ(validations.front().status, 200);
     // And only once.
     RunWatching([] { return false; }, 30);
-    EXPECT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."});
+    EXPECT_EQ(toasts, std::vector<std::string>{Testing::Said("LID_PURCHASE_NOTIFICATION_SUCCESS")});
     EXPECT_EQ(Server().Requests().To("purchase/google_play").size(), 1u);
     EXPECT_EQ(Server().Requests().Commands("purchase").size(), 1u);
     EXPECT_EQ(ShownCoins(), 800);
@@ -170,7 +170,7 @@ TEST_F(InProcessJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFail
     game.Tap("SystemDialog/DialogButton0");
     EXPECT_TRUE(RunWatching([] { return !Shows("BlockPurchaseScreen(Clone)"); }));
     RunWatching([] { return false; }, 5);
-    EXPECT_EQ(toasts, std::vector<std::string>{"The purchase could not be completed."});
+    EXPECT_EQ(toasts, std::vector<std::string>{Testing::Said("LID_PURCHASE_NOTIFICATION_FAILED")});
     EXPECT_EQ(ShownCoins(), 800);
     game.Tap("StorePopup(Clone)/Frame/Close");
 
@@ -211,7 +211,8 @@ TEST_F(InProcessJourney, AMissingLifeComesBackWhenTheServersClockSaysItIsDue) {
     game.Skip(60);
     game.Run(2);
     EXPECT_NE(ScreenReader::Tree("Lives").find("Label \"5\""), std::string::npos) << ScreenReader::Tree("Lives");
-    EXPECT_NE(ScreenReader::Tree("Lives/Countdown").find("Full"), std::string::npos) << ScreenReader::Tree("Lives");
+    EXPECT_NE(ScreenReader::Tree("Lives/Countdown").find(Testing::Said("LID_LIVES_FULL")), std::string::npos)
+        << ScreenReader::Tree("Lives");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -222,7 +223,7 @@ TEST_F(InProcessJourney, ALevelPlayedFromTheMapShowsItsHintForTheConfiguredTimeF
     ASSERT_TRUE(game.RunUntil([] { return Shows("LoadingHintsScreen"); }, 5));
     const float shown = Time::RealtimeSinceStartup();
     // The hint of the level to play, as its row names it.
-    EXPECT_NE(ScreenReader::Tree("LoadingHintsScreen").find("Swap two neighbouring pieces"), std::string::npos)
+    EXPECT_NE(ScreenReader::Tree("LoadingHintsScreen").find(Testing::Said("LID_HINT_MATCH")), std::string::npos)
         << ScreenReader::Tree("LoadingHintsScreen");
     ASSERT_TRUE(game.RunUntil([] { return !Shows("LoadingHintsScreen"); }, 30));
     const float hidden = Time::RealtimeSinceStartup();
@@ -476,8 +477,8 @@ TEST_F(InProcessJourney, ToastsShowInTurnAndTheBackgroundBringsNotificationsOfTh
     // When the two missing lives are back, and four reminders to come back.
     ASSERT_EQ(pending.size(), 5u);
     EXPECT_EQ(pending.front().FireTime, 1800001800 + 1800);
-    EXPECT_EQ(pending.front().Message, "Your lives are full again. The next level is waiting!");
-    EXPECT_EQ(pending.back().Message, "The islands are still floating, and your dragons are still waiting.");
+    EXPECT_EQ(pending.front().Message, Testing::Said("LID_NOTIFICATIONS_LIVES_RESTORED"));
+    EXPECT_EQ(pending.back().Message, Testing::Said("LID_NOTIFICATIONS_COME_BACK_4"));
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }
 
@@ -612,7 +613,7 @@ TEST_F(InProcessJourney, TheThanksForAPurchaseTakeTheMapsPlaceForAToastOnceTheSh
         game.Tap("SystemDialog/DialogButton0");
         ASSERT_TRUE(RunWatching([&] { return !Shows("StorePopup(Clone)") && shown->ChildCount() == 1; }, 30)) << shape;
         game.Run(0.5f);
-        ASSERT_EQ(toasts, std::vector<std::string>{"Thank you! Your purchase has arrived."}) << shape;
+        ASSERT_EQ(toasts, std::vector<std::string>{Testing::Said("LID_PURCHASE_NOTIFICATION_SUCCESS")}) << shape;
         ASSERT_EQ(shown->ChildCount(), 1u) << shape;
         const Rect toast = Testing::OnScreen(shown->Child(0)->Entity());
         // Across, "Full" under the lives stands beside the toast, though its label's area is wider than the word.
@@ -661,8 +662,10 @@ TEST_F(InProcessJourney, TheSettingsRateButtonAsksForARatingAndTheHelpButtonOpen
     game.Tap("GUI_Settings(Clone)/Frame/Content/Rate");
     game.Wait("SystemDialog");
     ASSERT_TRUE(Host::Dialogs::Top());
-    EXPECT_EQ(Host::Dialogs::Top()->Title, "Rate this app");
-    EXPECT_EQ(Host::Dialogs::Top()->Buttons, (std::vector<std::string>{"Ok", "Cancel", "Later"}));
+    EXPECT_EQ(Host::Dialogs::Top()->Title, Testing::Said("LID_RATE_APP_TITLE"));
+    EXPECT_EQ(Host::Dialogs::Top()->Buttons,
+              (std::vector<std::string>{Testing::Said("LID_RATE_APP_OK"), Testing::Said("LID_RATE_APP_CANCEL"),
+                                        Testing::Said("LID_RATE_APP_LATER")}));
     game.Tap("SystemDialog/Panel/ButtonRow/DialogButton2");
     game.Run(1);
     EXPECT_EQ(Host::Dialogs::Top(), nullptr);
@@ -680,7 +683,9 @@ TEST_F(InProcessJourney, TheSettingsRateButtonAsksForARatingAndTheHelpButtonOpen
     game.Tap("GUI_Settings(Clone)/Frame/Content/Help");
     game.Wait("SystemDialog");
     EXPECT_EQ(Host::SupportDesk::Current().LastScreen, Host::SupportDesk::Screen::AllQuestions);
-    EXPECT_EQ(Host::SupportDesk::Current().Language, "en");
+    // The device's language, with its country where the locale names one ("es-ES").
+    EXPECT_TRUE(Host::SupportDesk::Current().Language.starts_with(Testing::PlayedLanguage()))
+        << Host::SupportDesk::Current().Language;
     EXPECT_EQ(Host::SupportDesk::Current().LastConfiguration.Text("enableContactUs"), "after_viewing_faqs");
     EXPECT_EQ(Host::SupportDesk::Current().UserIdentifier,
               std::to_string(Services::Resolve<Tessaro::Login::ILogin>()->UserId()));
