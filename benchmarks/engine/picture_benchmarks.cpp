@@ -75,10 +75,11 @@ private:
 /// (`underTheIntro`), as the first start's intro whose logo rises over the screens beneath, each frame spends some 3 ms
 /// on them, and under a screen that stands still 10 ms, with at least a strip of a picture's rows a frame either way: a
 /// picture that no draw shows yet goes on the device a strip at a time over as many frames as it takes, so that the
-/// slowest frame passes its time by one strip's upload at most, however large the picture. Each round waits for the
-/// readings before its frames, so that every frame finds more than it may take. Counters: the slowest frame of the
-/// rounds (`slowestFrameMs`, real time, which the budget is counted in), its time on the engine's thread
-/// (`slowestFrameThreadMs`), and the frames that a round takes (`framesARound`).
+/// slowest frame passes its time by one strip's copy at most, and by the device's making room for a picture, which
+/// comes whole with its first strip. Each round waits for the readings before its frames, so that every frame finds
+/// more than it may take. Counters: the slowest frame of the rounds (`slowestFrameMs`, real time, which the budget is
+/// counted in), its time on the engine's thread (`slowestFrameThreadMs`), and the frames that a round takes
+/// (`framesARound`).
 void PicturesComingBack(benchmark::State& state) {
     const bool underTheIntro = state.range(0) != 0;
     const Round round = state.range(1) != 0 ? kLarge : kMiddling;
