@@ -725,7 +725,7 @@ void CameraManager::SetSquareUpright(bool square, float subjectReach) {
     _cutsceneAim.reset();
     // A cutscene starts with a flight from the map's view and ends on a view of its own, which the map keeps: taken
     // aside by the upright picture's shift, a view that ends on the nest would cut the first island at its side. Where
-    // the map's view stands farther back than the cutscene's, as from 16:9 to 21:9 and at 4:3, the flight starts
+    // the map's view stands farther back than the cutscene's, as from 16:9 to about 3.3:1 and at 4:3, the flight starts
     // from the map's size, its zoom on that, and eases to the cutscene's: at once, the view would come that much
     // nearer with the zoom, and show the island's top and foot under the letterbox's stripes as they grow.
     Reframe(true, square);
