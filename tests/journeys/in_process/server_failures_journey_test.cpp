@@ -96,18 +96,20 @@ std::string PathOf(Stage stage) {
     case Stage::Analytics:
         return "unauthorized/track";
     case Stage::Translations:
-        return "/deploy/zarn/ios/dev/zarn_ios_en_dev_local.json";
+        // The file of the language that the game plays in.
+        return "/deploy/zarn/ios/dev/zarn_ios_" + Testing::PlayedLanguage() + "_dev_local.json";
     default:
         return "packet";
     }
 }
 
-const char* const ConnectionError = "Connection error";
-const char* const LoginError = "Login error";
-const char* const Maintenance = "Maintenance";
-const char* const SyncError = "Synchronisation error";
+// The titles and the toast as the game shows them in the language it plays in.
+const std::string ConnectionError = Testing::Said("game_errors.connection_error_title");
+const std::string LoginError = Testing::Said("gameloading.response_error_title");
+const std::string Maintenance = Testing::Said("game_errors.maintenance_mode_title");
+const std::string SyncError = Testing::Said("game_errors.sync_title");
 const char* const MaintenanceNotice = "GUI_MaintenanceModePopup(Clone)";
-const char* const PurchaseFailed = "The purchase could not be completed.";
+const std::string PurchaseFailed = Testing::Said("LID_PURCHASE_NOTIFICATION_FAILED");
 
 class ServerFailures : public InProcessJourney, public ::testing::WithParamInterface<Case> {
 protected:
@@ -376,7 +378,9 @@ void ServerFailures::PlayTranslations() {
     GameDriver& game = Start(GetParam().variant, PastTheTutorials());
     Break();
     game.Wait("Accept");
-    EXPECT_NE(ScreenReader::Tree("Accept").find("Label \"Accept\""), std::string::npos) << ScreenReader::Tree("Accept");
+    EXPECT_NE(ScreenReader::Tree("Accept").find("Label \"" + Testing::Said("LID_LEGAL_ACCEPT") + "\""),
+              std::string::npos)
+        << ScreenReader::Tree("Accept");
     OnTheMapAfterTheTerms(game);
     EXPECT_EQ(PopupShown(), GetParam().popup);
     Mend();
