@@ -22,7 +22,9 @@
 #include "game/meta/semidurables/semidurable_item_type_model.h"
 #include "support/engine_test.h"
 
+#include <array>
 #include <gmock/gmock.h>
+#include <utility>
 
 using namespace Velder;
 using Tessaro::GUIControl::ZarnTextPro;
@@ -195,6 +197,11 @@ protected:
         Make<Tessaro::Purchase::TessaroPurchaseStore>(Make<Tessaro::Purchase::MockPurchaseStore>());
 };
 
+/// The seven shapes of screen that a player meets: across, wider, 4:3, square, two upright phones and an upright
+/// tablet.
+constexpr std::array<std::pair<int, int>, 7> kShapes{
+    {{1280, 720}, {2560, 1080}, {1024, 768}, {900, 900}, {720, 1280}, {1080, 2340}, {1536, 2048}}};
+
 TEST_F(StorePopupLoadingTest, AShopOpenedBeforeTheProductsArriveFillsItsSlotsWhenTheyComeAndThenStopsListening) {
     const Ref<ZarnStoreManager> store = hub->StoreManager;
     ASSERT_FALSE(store->HavePurchasesLoaded());
@@ -259,30 +266,6 @@ TEST_F(StorePopupLoadingTest, TheMoreOffersButtonSwapsTheFixedCardsForTheListOfE
                 testing::ElementsAre("zarn.pack.starter", "zarn.coins.small", "zarn.coins.medium", "zarn.coins.large"));
 }
 
-// Upright, on a phone and on a tablet, the list of every offer shows each of its cards whole, its third column too,
-// with no scroll.
-TEST_F(StorePopupLoadingTest, UprightTheListOfEveryOfferShowsEachOfItsColumnsWhole) {
-    const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
-    popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
-    RunFrames(30);
-    popup->ShowDynamicBundles();
-    const Ref<Transform> list = popup->GetTransform()->Find("Frame/Content/Dynamic/List");
-    for (const auto& [width, height] : {std::pair{720, 1280}, std::pair{1080, 2340}, std::pair{1536, 2048}}) {
-        const std::string shape = std::to_string(width) + "x" + std::to_string(height);
-        Screen::SetResolution(width, height);
-        RunFrames(5);
-        const Rect view = RectTransformUtility::ScreenRect(*list.As<RectTransform>());
-        const std::vector<Ref<StoreItemCell>> cards = list->GetComponentsInChildren<StoreItemCell>();
-        ASSERT_EQ(cards.size(), 4u) << shape;
-        for (const Ref<StoreItemCell>& card : cards) {
-            const Rect shown = RectTransformUtility::ScreenRect(*card->GetComponent<RectTransform>());
-            EXPECT_GE(shown.x, view.x - 0.5f) << shape << ", " << card->ProductId();
-            EXPECT_LE(shown.XMax(), view.XMax() + 0.5f) << shape << ", " << card->ProductId();
-        }
-    }
-    Screen::SetResolution(1280, 720);
-}
-
 // Upright the narrower frame brings the ends of the title's ribbon over the corner where the coin counter stands: on
 // every shape the counter stands clear of the ribbon and of the cards, and the cards of the button under them.
 TEST_F(StorePopupLoadingTest, TheCoinCounterStandsClearOfTheRibbonAndTheCardsOnEveryShape) {
@@ -298,9 +281,7 @@ TEST_F(StorePopupLoadingTest, TheCoinCounterStandsClearOfTheRibbonAndTheCardsOnE
     };
     const std::vector<std::string> cards{"Frame/Content/Static/Big0", "Frame/Content/Static/Small0",
                                          "Frame/Content/Static/Small1", "Frame/Content/Static/Small2"};
-    for (const auto& [width, height] :
-         {std::pair{1280, 720}, std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{900, 900}, std::pair{720, 1280},
-          std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+    for (const auto& [width, height] : kShapes) {
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         Screen::SetResolution(width, height);
         RunFrames(5);
@@ -315,17 +296,16 @@ TEST_F(StorePopupLoadingTest, TheCoinCounterStandsClearOfTheRibbonAndTheCardsOnE
 }
 
 // The list of every offer stands on a panel of its own, which comes down under the coin counter, where across and
-// upright its top had run under the counter; its cards keep within it.
-TEST_F(StorePopupLoadingTest, TheListOfEveryOfferStandsUnderTheCoinCounterWithItsCardsWithinItOnEveryShape) {
+// upright its top had run under the counter; each of its cards stands whole within it with no scroll, upright its
+// third column too.
+TEST_F(StorePopupLoadingTest, TheListOfEveryOfferStandsUnderTheCoinCounterWithItsCardsWholeWithinItOnEveryShape) {
     const Ref<StorePopup> popup = PopupCreationUtils::CreateStorePopup();
     popup->Init(hub, stack, Tessaro::Dependency::Services::Resolve<Tessaro::Locale::Localization>(), nullptr);
     RunFrames(30);
     popup->ShowDynamicBundles();
     const Ref<Transform> list = popup->GetTransform()->Find("Frame/Content/Dynamic/List");
     const Ref<Transform> counter = popup->GetTransform()->Find("Frame/CoinBar");
-    for (const auto& [width, height] :
-         {std::pair{1280, 720}, std::pair{2560, 1080}, std::pair{1024, 768}, std::pair{900, 900}, std::pair{720, 1280},
-          std::pair{1080, 2340}, std::pair{1536, 2048}}) {
+    for (const auto& [width, height] : kShapes) {
         const std::string shape = std::to_string(width) + "x" + std::to_string(height);
         Screen::SetResolution(width, height);
         RunFrames(5);
@@ -337,6 +317,8 @@ TEST_F(StorePopupLoadingTest, TheListOfEveryOfferStandsUnderTheCoinCounterWithIt
         ASSERT_EQ(cards.size(), 4u) << shape;
         for (const Ref<StoreItemCell>& card : cards) {
             const Rect shown = RectTransformUtility::ScreenRect(*card->GetComponent<RectTransform>());
+            EXPECT_GE(shown.x, panel.x - 0.5f) << shape << ", " << card->ProductId();
+            EXPECT_LE(shown.XMax(), panel.XMax() + 0.5f) << shape << ", " << card->ProductId();
             EXPECT_GE(shown.y, panel.y - 0.5f) << shape << ", " << card->ProductId();
             EXPECT_LE(shown.YMax(), panel.YMax() + 0.5f) << shape << ", " << card->ProductId();
         }
