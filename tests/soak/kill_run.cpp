@@ -324,6 +324,8 @@ long Unconsumed(const Paths& paths) {
     try {
         LaunchOptions options;
         options.variant = run.variant;
+        options.width = run.width;
+        options.height = run.height;
         options.seed = run.seed + static_cast<std::uint32_t>(start);
         options.dataDirectory = paths.game;
         options.backend = backend;

@@ -9,6 +9,9 @@
 /// purchase may be granted twice.
 struct KillRun {
     std::string variant = "narrative";
+    /// The window's size at each start.
+    int width = 1280;
+    int height = 720;
     std::uint32_t seed = 1;
     long kills = 10;
     long stepsPerStart = 40;

@@ -15,13 +15,15 @@ using namespace Velder;
 
 namespace {
 
-constexpr float Width = 1280;
-constexpr float Height = 720;
 constexpr std::string_view MapMark = "BattleButton";
 
 } // namespace
 
 std::string RandomPlayer::Step() {
+    // Drawn only when the window may turn, so that a seed without plays as it always has.
+    if (_turns && Uniform(0, 49) == 0) {
+        return TurnOrResize();
+    }
     const int kind = Uniform(0, 99);
     if (kind < 45) {
         // Most taps land on something that takes one, so that play gets somewhere.
@@ -61,7 +63,25 @@ std::string RandomPlayer::Step() {
 }
 
 Vector2 RandomPlayer::Anywhere() {
-    return {static_cast<float>(Uniform(0, Width - 1)), static_cast<float>(Uniform(0, Height - 1))};
+    return {static_cast<float>(Uniform(0, Screen::Width() - 1)), static_cast<float>(Uniform(0, Screen::Height() - 1))};
+}
+
+std::string RandomPlayer::TurnOrResize() {
+    int width = Screen::Height();
+    int height = Screen::Width();
+    std::string_view what = "turn";
+    if (Uniform(0, 3) == 0) {
+        // Mostly the device turns; now and then the window takes the shape of another device.
+        const auto [across, upright] = DeviceShapes[Uniform(0, static_cast<int>(std::size(DeviceShapes)) - 1)];
+        const bool turned = Uniform(0, 1) == 1;
+        width = turned ? upright : across;
+        height = turned ? across : upright;
+        what = "resize";
+    }
+    Screen::SetResolution(width, height);
+    // A window follows with its next frame.
+    _driver.RunFrame();
+    return Format("{0} {1}x{2}", what, width, height);
 }
 
 bool ShowsMap() {

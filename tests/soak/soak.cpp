@@ -2,7 +2,9 @@
 #include "random_play.h"
 
 #include "engine/core/application.h"
+#include "engine/render/screen.h"
 #include "launcher/driver/screen_reader.h"
+#include "launcher/launch_options.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,13 @@ namespace {
 
 struct SoakOptions {
     std::string variant = "narrative";
+    /// The window's size at each start, as a device's across or upright.
+    int width = 1280;
+    int height = 720;
+    /// "en" or "es": the language that the game's texts are in, as the desktop's setting gives it.
+    std::string language = "en";
+    /// Whether the random play now and then turns the window, or gives it another device's shape.
+    bool turns = false;
     long steps = 3000;
     std::uint32_t seed = 1;
     long checkEvery = 250;
@@ -41,12 +50,29 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
     SoakOptions options;
     for (int at = 1; at < argc; at += 2) {
         const std::string name = argv[at];
+        if (name == "--turns") {
+            options.turns = true;
+            --at;
+            continue;
+        }
         if (at + 1 == argc) {
             throw std::invalid_argument(name + " needs a value");
         }
         const std::string value = argv[at + 1];
         if (name == "--variant") {
             options.variant = value;
+        } else if (name == "--size") {
+            // The game's own reading of the size, with its limits.
+            std::string size = value;
+            std::vector<char*> arguments = {const_cast<char*>("--size"), size.data()};
+            const LaunchOptions launch = LaunchOptions::Parse(LaunchOptions::Program::Playtest, arguments);
+            options.width = launch.width;
+            options.height = launch.height;
+        } else if (name == "--language") {
+            if (value != "en" && value != "es") {
+                throw std::invalid_argument("--language is en or es");
+            }
+            options.language = value;
         } else if (name == "--steps") {
             options.steps = std::stol(value);
         } else if (name == "--seed") {
@@ -77,6 +103,21 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
     return options;
 }
 
+/// The map, the seed, and the window's shape and the language where they are not the usual ones.
+std::string Described(const SoakOptions& soak) {
+    std::string described = soak.variant + " seed " + std::to_string(soak.seed);
+    if (soak.width != 1280 || soak.height != 720 || soak.turns) {
+        described += " at " + std::to_string(soak.width) + "x" + std::to_string(soak.height);
+        if (soak.turns) {
+            described += " turning";
+        }
+    }
+    if (soak.language != "en") {
+        described += " in " + soak.language;
+    }
+    return described;
+}
+
 /// One start of the game, from step `first`: plays until all the steps are done or the player leaves the game, which
 /// can be done from the map. Writes the step reached to `reached`; exits 0 when all are done, 3 when the game quit.
 [[noreturn]] void PlayOneStart(const SoakOptions& soak, const std::string& dataDirectory, long first, int start,
@@ -87,9 +128,11 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
     options.dataDirectory = dataDirectory;
     std::vector<std::string> recent;
     long step = first;
+    options.width = soak.width;
+    options.height = soak.height;
     const auto fail = [&](const std::string& what) {
-        std::cerr << "soak: " << soak.variant << " seed " << soak.seed << ", start " << start << ", step " << step
-                  << ": " << what << "\nthe last steps were:\n";
+        std::cerr << "soak: " << Described(soak) << ", start " << start << ", step " << step << ", the window "
+                  << Screen::Width() << "x" << Screen::Height() << ": " << what << "\nthe last steps were:\n";
         for (const std::string& line : recent) {
             std::cerr << "  " << line << '\n';
         }
@@ -98,7 +141,7 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
     const auto note = [&] { std::ofstream(reached) << step; };
     try {
         GameDriver driver(options);
-        RandomPlayer player(driver, options.seed.value_or(1));
+        RandomPlayer player(driver, options.seed.value_or(1), soak.turns);
         if (!ReachMap(driver)) {
             fail("the map never showed");
         }
@@ -148,10 +191,13 @@ SoakOptions ParseSoakOptions(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     constexpr const char* Usage =
-        "usage: soak [--variant narrative|dragons] [--steps N] [--seed S] [--check-every N]\n"
+        "usage: soak [--variant narrative|dragons] [--size WxH] [--language en|es] [--turns]\n"
+        "            [--steps N] [--seed S] [--check-every N]\n"
         "            [--keep DIR] [--replay DIR/start-K --start K --from STEP]\n"
-        "       soak [--variant narrative|dragons] [--seed S] --kills N [--steps-per-start N]\n"
-        "            [--only step|write|purchase|level|won|clock]\n";
+        "       soak [--variant narrative|dragons] [--size WxH] [--language en|es] [--seed S] --kills N\n"
+        "            [--steps-per-start N] [--only step|write|purchase|level|won|clock]\n"
+        "--size is the window's at each start (default: 1280x720); --turns now and then turns it, or gives it\n"
+        "another device's shape, across or upright. A replay takes the run's --size, --language and --turns.\n";
     if (argc == 2 && std::string_view(argv[1]) == "--help") {
         std::cout << Usage;
         return EXIT_SUCCESS;
@@ -163,8 +209,12 @@ int main(int argc, char** argv) {
         std::cerr << "soak: " << failure.what() << "\n" << Usage;
         return EXIT_FAILURE;
     }
+    // The texts are in the language that the desktop's setting gives, as for the game itself.
+    ::setenv("LC_ALL", soak.language == "es" ? "es_ES.UTF-8" : "en_US.UTF-8", 1);
     if (soak.kills > 0) {
         return RunKills({.variant = soak.variant,
+                         .width = soak.width,
+                         .height = soak.height,
                          .seed = soak.seed,
                          .kills = soak.kills,
                          .stepsPerStart = soak.stepsPerStart,
@@ -205,7 +255,7 @@ int main(int argc, char** argv) {
         ::waitpid(child, &waited, 0);
         std::ifstream(reached) >> first;
         if (!WIFEXITED(waited)) {
-            std::cerr << "soak: " << soak.variant << " seed " << soak.seed << ", start " << start << ", step " << first
+            std::cerr << "soak: " << Described(soak) << ", start " << start << ", step " << first
                       << ": the game died of signal " << WTERMSIG(waited) << '\n';
             break;
         }
@@ -220,8 +270,8 @@ int main(int argc, char** argv) {
     }
     fs::remove_all(directory);
     if (status == EXIT_SUCCESS) {
-        std::cout << "soak: " << soak.variant << " seed " << soak.seed << ": " << soak.steps << " steps in "
-                  << start + 1 << " start(s), the map reached again after each " << soak.checkEvery << "\n";
+        std::cout << "soak: " << Described(soak) << ": " << soak.steps << " steps in " << start + 1
+                  << " start(s), the map reached again after each " << soak.checkEvery << "\n";
     }
     return status;
 }
