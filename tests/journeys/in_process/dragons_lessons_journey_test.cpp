@@ -9,6 +9,8 @@
 #include "engine/ui/canvas/canvas_group.h"
 #include "framework/core/dependency/services.h"
 #include "framework/device/locale/i_localization_manager.h"
+#include "game/meta/hub/player_manager.h"
+#include "game/meta/tutorials/tutorial_manager.h"
 #include "game/meta/widgets/ui_3d_placement.h"
 
 #include <gtest/gtest.h>
@@ -196,17 +198,18 @@ struct LessonScreen {
 // Feed button, the dragon's story and coins, and the level and its bar that the feeding fills (held upright his bubble
 // would stand over them), a little way in from the screen's sides and top (held upright, where the building's bubble
 // comes nearest the right edge), with "Tap to continue" in its bubble, and no mission's banner over the Collect step;
-// once it is over, the camera that it flew to the farm comes back to the view that the map opened with.
+// once it is over, the camera that it flew to the farm comes back to the map's usual view, the one that the map opens
+// on when it opens again with no lesson, as after a level or at the next start: the room that the lessons kept for
+// the mentor goes with them, where the view had stood a quarter nearer across until the map opened again.
 class DragonsLessonsJourney : public InProcessJourney, public ::testing::WithParamInterface<LessonScreen> {};
 
-TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMapsUsualView) {
+TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheViewThatTheNextStartOpensOn) {
     GameDriver& game = Start("dragons");
     Services::Resolve<Tessaro::Locale::ILocalizationManager>()->SetCurrentLanguage(GetParam().language);
     Screen::SetResolution(static_cast<int>(GetParam().shape.x), static_cast<int>(GetParam().shape.y));
     game.Tap("Accept");
     game.Wait("Mentor/Bubble/Text");
     game.Run(1);
-    const CameraView usual = CameraView::Now();
     ExpectTheTapHintInTheBubble("the welcome");
     FromTheWelcomeToTheFirstBuildingLesson(game, {}, [] {
         ExpectTheMentorClearOf({{"the mission's name", OnScreen(Only("mission_101/Title"))},
@@ -280,8 +283,18 @@ TEST_P(DragonsLessonsJourney, TheFeedingLessonKeepsTheMentorClearAndEndsOnTheMap
     game.Tap("DragonDetailView(Clone)/Close");
     game.Run(1);
     game.Tap("MissionsPopupCore(Clone)/Frame/Close");
-    game.Run(2);
-    EXPECT_TRUE(usual.IsNow()) << usual.DistanceNow();
+    game.Run(3);
+    const CameraView left = CameraView::Now();
+    // The map opens anew after a level as at a start, with no lesson due, and the news over it.
+    game.Tap("BattleButton");
+    game.Tap("LevelStartPopup/Play");
+    game.Autoplay();
+    game.Tap("WinPopup/Continue");
+    game.Tap("NewsPopup(Clone)/Frame/Close");
+    game.Run(3);
+    ASSERT_FALSE(Services::Resolve<PlayerManager>()->TutorialManager->IsTutorialStarted());
+    EXPECT_TRUE(left.IsNow()) << "the map opens again " << left.DistanceNow() << " units away, "
+                              << CameraView::Now().size << " large where the lessons left it " << left.size;
     Services::Resolve<Tessaro::Locale::ILocalizationManager>()->SetCurrentLanguage("en");
     EXPECT_TRUE(game.Errors().empty()) << game.Errors().front();
 }

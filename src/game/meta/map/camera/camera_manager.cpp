@@ -838,12 +838,15 @@ void CameraManager::LateUpdate() {
     constexpr float kOpening = 0.5f;
     constexpr float kGlideToTheRoom = 0.6f;
     constexpr float kBetweenTwoLines = 0.3f;
+    // Lessons that follow one another leave a frame or two between them, and a step may end its lesson and start the
+    // next: the room goes only once none has run for a moment.
+    constexpr float kAfterTheLessons = 0.5f;
     _shownFor += Time::UnscaledDeltaTime();
     TurnTheUprightRow(Screen::Aspect());
     const Ref<TutorialManager> tutorials = Tutorials();
-    if (!_roomForMentor) {
-        _roomForMentor = tutorials && tutorials->IsTutorialStarted();
-    }
+    const bool lesson = tutorials && tutorials->IsTutorialStarted();
+    _roomForMentor = _roomForMentor || lesson;
+    _withoutALessonFor = lesson ? 0 : _withoutALessonFor + Time::UnscaledDeltaTime();
     const bool line = _lessonIslands.y > _lessonIslands.x && tutorials && tutorials->StepGivesTheMentorALine();
     _withoutALineFor = line ? 0 : _withoutALineFor + Time::UnscaledDeltaTime();
     // Only the map's own view makes room for him: a view that a cutscene composed, or a flight to something, keeps
@@ -854,12 +857,29 @@ void CameraManager::LateUpdate() {
     // the first star's line opens, whose next line stands inside them, the view had glided back from the room and
     // taken it again a moment later.
     const Ref<UIStackController> stack = Stack();
+    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
+    // Once the lessons are done the islands stand in the middle of their room again, as the map opens for a player past
+    // them: kept, the view stood a quarter nearer than at the next start. It glides there once nothing else moves it
+    // and no popup stands over the map.
+    if (_roomForMentor && !room && !_mentorsRoom && _withoutALessonFor >= kAfterTheLessons &&
+        !_transitionCoroutine.IsRunning() && !_heldCloseUp && (!stack || stack->Count() == 0)) {
+        const View before = CurrentView();
+        _roomForMentor = false;
+        Reframe();
+        const View after = CurrentView();
+        if (cameraObject && _shownFor > kOpening &&
+            ((after.position - before.position).Magnitude() > kStillDistance ||
+             std::abs(after.size - before.size) > kStillDistance)) {
+            HoldAt(before);
+            FlyBackTo(after, kGlideToTheRoom, 0);
+        }
+        return;
+    }
     if (room == _mentorsRoom || (_mentorsRoom && stack && stack->Count() > 0)) {
         Reframe();
         return;
     }
     _mentorsRoom = room;
-    const Ref<VelderEntity> cameraObject = GetCameraObject(_currentCameraObject);
     if (room || _shownFor <= kOpening || !cameraObject || _transitionCoroutine.IsRunning() || _heldCloseUp) {
         Reframe();
         return;

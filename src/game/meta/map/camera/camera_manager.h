@@ -480,9 +480,10 @@ private:
     bool CentresUpright(float aspect) const;
     /// The point that the cutscene's view last aimed at, which a screen turned across looks at again.
     std::optional<Velder::Vector3> _cutsceneAim;
-    /// A lesson has run on this map since it opened: its mentor stands below the islands, which keep to the top of
-    /// the room for him rather than stand in its middle, until the map opens again.
+    /// A lesson runs on this map, or ended a moment ago: its mentor stands below the islands, which keep to the top of
+    /// the room for him rather than stand in its middle, until the lessons are done.
     bool _roomForMentor = false;
+    float _withoutALessonFor = 0;
     /// From how low to how high, along the view's up in world units from the framed picture's centre, the islands that
     /// the framed shape and wider ones show reach, rock and all, with what stands on them: while a lesson runs they
     /// stand clear of its mentor. Empty for a map whose framing leaves him room as it stands.
