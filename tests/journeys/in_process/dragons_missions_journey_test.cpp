@@ -76,8 +76,8 @@ TEST_F(InProcessJourney, AMissionWhoseDragonWasClaimedJustBeforeAStopIsDoneAtThe
         bool done = false;
         bool lotus = false;
         for (const Ref<Label>& label : banner->GetComponentsInChildren<Label>()) {
-            done = done || label->Text() == "Goal complete";
-            lotus = lotus || label->Text() == "Breed Lotus";
+            done = done || label->Text() == Testing::Said("LID_GOAL_COMPLETE_TITLE");
+            lotus = lotus || label->Text() == Testing::Said("LID_MISSION_CORE_LOTUS_NAME");
         }
         return done && lotus && OnScreen(banner).Overlaps(Rect::MinMax({}, Screen::Size()));
     })) << "the banner comes down and names the mission done";
@@ -261,7 +261,7 @@ TEST_F(InProcessJourney, UprightAMissionsBannerComesDownBelowBothRowsOfTheResour
         << "the banner of the farm built comes down";
     const Ref<VelderEntity> heading = Testing::Only("GUI_Timeline/Mission/Heading/Text");
     ASSERT_TRUE(heading);
-    EXPECT_EQ(heading->GetComponent<Label>()->Text(), "Goal complete");
+    EXPECT_EQ(heading->GetComponent<Label>()->Text(), Testing::Said("LID_GOAL_COMPLETE_TITLE"));
     // Down, it holds for a second.
     game.Run(0.7f);
     const Rect shown = Testing::DrawnUiArea(banner);
