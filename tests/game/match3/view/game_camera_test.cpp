@@ -1,3 +1,4 @@
+#include "../../gui_test.h"
 #include "../../shipped_game.h"
 
 #include "engine/assets/resources.h"
@@ -5,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/renderers/sprite_renderer.h"
 #include "engine/render/screen.h"
+#include "engine/scene/instantiate.h"
 #include "engine/ui/canvas/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "framework/core/dependency/services.h"
@@ -15,6 +17,7 @@
 #include "game/match3/view/camera/camera_mask.h"
 #include "game/match3/view/camera/field_area.h"
 #include "game/match3/view/camera/game_camera.h"
+#include "game/match3/view/dina_label.h"
 #include "support/engine_test.h"
 
 #include <optional>
@@ -40,6 +43,8 @@ protected:
 
     Ref<GameCamera> camera;
 };
+
+using GuiCameraTest = Testing::GuiTest;
 
 TEST_F(GameCameraTest, TheDeviceIsClassifiedByTheHeightOfItsScreen) {
     using Size = GameCamera::deviceSize;
@@ -318,3 +323,29 @@ TEST_F(GameCameraTest, AFrameHeldUpAsTheBoardSlidesAwayMovesItNoFurtherThanTheLo
 }
 
 } // namespace
+
+// The level's panel comes hidden, its field area with it, until the level shows it: a screen that turned before then
+// stopped the level with an empty handle when the camera read the area. The area that shows later holds the shape that
+// the screen turned to.
+TEST_F(GuiCameraTest, AScreenTurnedBeforeTheLevelsPanelShowsFitsTheBoardOnceItShows) {
+    const Ref<VelderEntity> hud = Instantiate(Resources::Load<VelderEntity>("Match3/LevelHUD"));
+    const Ref<Transform> top = hud->GetTransform()->Find("Top");
+    ASSERT_TRUE(top);
+    ASSERT_FALSE(top->Entity()->IsActiveSelf());
+    const Ref<FieldArea> area = top->Find("FieldArea")->Entity()->GetComponent<FieldArea>();
+    const Ref<VelderEntity> entity = VelderEntity::Create("GameCamera");
+    entity->AddComponent<Camera>()->orthographic = true;
+    const Ref<GameCamera> camera = entity->AddComponent<GameCamera>();
+    camera->fieldArea = area;
+    FieldArea::size = {};
+
+    Screen::SetResolution(720, 1280);
+    EXPECT_NO_THROW(camera->OnScreenResize());
+    EXPECT_EQ(FieldArea::size, Vector2{});
+
+    // The moves' counter reads a running level, which there is none of here.
+    top->Find("Bar/Moves/Count")->Entity()->GetComponent<DinaLabel>()->SetEnabled(false);
+    top->Entity()->SetActive(true);
+    EXPECT_GT(FieldArea::size.y, FieldArea::size.x);
+    EXPECT_GT(FieldArea::size.x, 0);
+}

@@ -26,6 +26,11 @@ void FieldArea::OnEnable() {
 }
 
 void FieldArea::UpdateParameters() {
+    // The level's panel comes hidden, and the area wakes with it: a screen that turns before then has nothing of it to
+    // read yet, and the panel's showing fits the board to the shape that the screen has by then.
+    if (!_rect) {
+        return;
+    }
     // The board is fitted as soon as the screen turns, before the end of the frame at which the area would take its
     // upright place by itself.
     if (const Ref<UprightPosition> upright = Entity()->GetComponent<UprightPosition>()) {
