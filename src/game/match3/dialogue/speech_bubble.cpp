@@ -126,6 +126,17 @@ constexpr int kLowerFrames = 11;
 constexpr float kWidestTallerFrame = kNarrowestLowerFrame;
 constexpr float kNarrowerFrameStep = 0.05f;
 constexpr int kNarrowerFrames = 16;
+/// The lower frames halfway between two of those, tried last and only for a line that still reads with a flaw in the
+/// frame found: "a partir del / nivel 4" beside the hammer at 16:9 reads "a partir / del nivel 4" in a frame a few
+/// units wider than its own, where the next lower frame would reach the hammer.
+constexpr int kHalfwayFrames = kLowerFrames - 1;
+/// The last of all the shapes tried.
+constexpr int kLastShape = kLowerFrames + kNarrowerFrames + kHalfwayFrames;
+
+/// Whether a shape of the frame is a lower one, as high as its lines need but never higher than the authored one.
+constexpr bool IsLowerFrame(int shape) {
+    return (shape > 0 && shape <= kLowerFrames) || shape > kLowerFrames + kNarrowerFrames;
+}
 /// The most lines that a line of the dialogue is broken into in a frame of another shape while any frame of that many
 /// lines or fewer finds a clear place, the speaker stood shorter if he must: beside a board seven cells wide the
 /// narrowest frames would break a line into a column of one or two words.
@@ -763,10 +774,11 @@ SpeechBubble::Fit SpeechBubble::BetterReadShape(const Fit& found, const std::opt
     int fewestLines = read.lines;
     std::optional<int> clauseEnds;
     float widest = LineWidth(found.shape);
-    for (int shape = 0; shape <= kLowerFrames + kNarrowerFrames; ++shape) {
+    for (int shape = 0; shape <= kLastShape; ++shape) {
         // A line runs to fewer lines only where they may run wider: a line without flaws is laid out in no narrower
-        // shape.
-        if (shape == found.shape || (fewest == 0 && (LineWidth(shape) <= widest || LeastLines(shape) >= fewestLines)) ||
+        // shape, nor in a frame halfway between two.
+        if (shape == found.shape || (fewest == 0 && shape > kLowerFrames + kNarrowerFrames) ||
+            (fewest == 0 && (LineWidth(shape) <= widest || LeastLines(shape) >= fewestLines)) ||
             !mayStandThere(shape)) {
             continue;
         }
@@ -862,7 +874,8 @@ void SpeechBubble::AddSightLine(Vector2 from, const Rect& him, const Rect& bubbl
 }
 
 float SpeechBubble::SideMargin(int shape) const {
-    return shape > kLowerFrames ? std::min(kNarrowerFrameSide, _textMargins.first.x) : _textMargins.first.x;
+    return shape == 0 || IsLowerFrame(shape) ? _textMargins.first.x
+                                             : std::min(kNarrowerFrameSide, _textMargins.first.x);
 }
 
 float SpeechBubble::FootMargin(int shape) const {
@@ -890,6 +903,10 @@ bool SpeechBubble::ShowsAMoveToPlay() {
 float SpeechBubble::FrameWidth(int shape) const {
     if (shape == 0) {
         return _frameSize.x;
+    }
+    if (shape > kLowerFrames + kNarrowerFrames) {
+        const auto halfway = static_cast<float>(shape - kLowerFrames - kNarrowerFrames);
+        return _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * (halfway - 0.5f));
     }
     return shape <= kLowerFrames
                ? _frameSize.x * (kNarrowestLowerFrame + kLowerFrameStep * static_cast<float>(shape - 1))
@@ -949,7 +966,7 @@ SpeechBubble::ShapeMeasure SpeechBubble::MeasuredShape(int shape, bool withClaus
     } else {
         // As wide as asked and as high as its lines then need: a lower frame never higher than the authored one, a
         // narrower one as high as its lines take it.
-        const bool lower = shape <= kLowerFrames;
+        const bool lower = IsLowerFrame(shape);
         const float needed = std::ceil(laidOut.Size().y) + kLowerFrameTop + FootMargin(shape);
         measure.size = {FrameWidth(shape), lower ? std::min(_frameSize.y, needed) : needed};
         measure.lines = laidOut.LineCount();

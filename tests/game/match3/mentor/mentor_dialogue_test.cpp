@@ -942,6 +942,32 @@ TEST_F(MentorTest, ALowerFrameTakesTheWiderShapeInWhichItsLineReadsInFewerLines)
     ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
 }
 
+// A line that still reads with a flaw in the lower frame found, and whose next wider frame would reach the button
+// beside it, takes a frame halfway between the two where it reads without: "a partir del / nivel 4" left "del" at a
+// line's end, where "a partir / del nivel 4" reads whole, clear of the hammer.
+TEST_F(MentorTest, ALowerFrameWithAFlawTakesAFrameHalfwayToTheNextWhereItReadsWithout) {
+    Screen::SetResolution(1280, 720);
+    const std::string line =
+        "Aquí tienes un martillo de regalo: a partir del nivel 4 rompe una pieza y las cuatro que la rodean.";
+    const Ref<VelderEntity> marks = SpawnMarks(
+        {{"Charge", {37, 374, 167, 191}}, {"Board", {470, 150, 340, 420}}, {"Hammer", {1118, 50, 110, 120}}});
+    StartLevel(R"xml(<s><ActionCharacter prefab="Orin" corner="0" pose="Happy"/><ActionSay corner="0" text=")xml" +
+               line + R"xml("/></s>)xml");
+    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
+    RunSeconds(1);
+    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    const Rect frame = RectTransformUtility::ScreenRect(*bubble->frame);
+    const std::string where = fmt::format("{}, {} {}x{}", frame.x, frame.y, frame.width, frame.height);
+    for (const char* mark : {"Charge", "Board", "Hammer"}) {
+        EXPECT_FALSE(frame.Overlaps(OnScreen(marks->GetTransform()->Find(mark)->Entity()))) << mark << ": " << where;
+    }
+    EXPECT_EQ(bubble->label->Layout().LineCount(), 2) << where;
+    EXPECT_EQ(bubble->label->Layout().Flaws(), 0) << where;
+    EXPECT_EQ(bubble->label->Layout().FontSize(), bubble->label->Style().fontSize) << "the line is shrunk to fit";
+    bubble->OnClick();
+    ASSERT_TRUE(RunUntil([] { return !RunningDialogue(); }));
+}
+
 // A line that shows a move to play, the hand on cells that the lesson opens to the player, stands without "Tap to
 // continue", its lines taking the hint's room: the move goes on by itself, and the hint under "tap it twice!" asked
 // for a tap elsewhere as well. With the hand on a cell that is not open to play, the line keeps its hint.
