@@ -114,10 +114,19 @@ TEST_F(InProcessJourney, ALaterStartSurvivesDamagedFilesAndTakesTheServersPatche
 TEST_F(InProcessJourney, ACoinBundleIsBoughtThroughTheStoreAndTheBackendAndAFailedOneGrantsNothing) {
     GameDriver& game = OnTheStoryMap(PastTheTutorials());
     game.Tap("Coins/Plus");
-    // The cards carry the prices of the platform's store.
+    // The cards carry the prices of the platform's store, written as the player's language writes dollars.
+    const auto price = [](std::string amount) {
+        if (Testing::PlayedLanguage() != "es") {
+            return "$" + amount;
+        }
+        std::ranges::replace(amount, '.', ',');
+        return amount + "\u00A0US$";
+    };
     game.Wait("Small2/StoreItemCell(Clone)/Buy");
-    EXPECT_NE(ScreenReader::Tree("Small2").find("Label \"$0.99\""), std::string::npos) << ScreenReader::Tree("Small2");
-    EXPECT_NE(ScreenReader::Tree("Big0").find("Label \"$2.99\""), std::string::npos) << ScreenReader::Tree("Big0");
+    EXPECT_NE(ScreenReader::Tree("Small2").find("Label \"" + price("0.99") + "\""), std::string::npos)
+        << ScreenReader::Tree("Small2");
+    EXPECT_NE(ScreenReader::Tree("Big0").find("Label \"" + price("2.99") + "\""), std::string::npos)
+        << ScreenReader::Tree("Big0");
     ASSERT_EQ(ShownCoins(), 500);
 
     // Cancelled on the sheet, and paid for with the backend gone: no goods, the failure toast, and the shop still
