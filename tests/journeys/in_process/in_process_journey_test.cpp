@@ -545,8 +545,14 @@ TEST_F(InProcessJourney, AToastStandsUnderTheResourceBarsRowsEitherSideOfTheirSw
                 lowest = std::min(lowest, counter.y);
                 seen.overCounters = seen.overCounters || toast.Overlaps(counter);
             }
+            // "Full" stands under the lives; where a language's longer word for it reaches over the toast's columns,
+            // the toast stands under the word.
+            const Rect full = Testing::LettersOnScreen(Testing::Only("ResourceBar/Lives/Countdown"));
+            if (full.x < toast.XMax() && full.XMax() > toast.x) {
+                lowest = std::min(lowest, full.y);
+            }
             seen.gap = lowest - toast.YMax();
-            // "Full" stands under the lives; its label's area is wider than the word.
+            // Its label's area is wider than the word.
             seen.overCounters =
                 seen.overCounters || toast.Overlaps(Testing::OnScreen(Testing::Only("ResourceBar/Lives/Countdown")));
         });
