@@ -116,6 +116,17 @@ protected:
 
     static Vector3 CellAt(int2 coord) { return Slot::all.GetOr(coord)->GetTransform()->Position(); }
 
+    /// Starts a level whose mentor says `line` and waits until his bubble has stood a second; none if it never shows.
+    Ref<SpeechBubble> ShowOrinsLine(const std::string& line) {
+        StartLevel(R"xml(<s><ActionCharacter prefab="Orin" corner="0" pose="Happy"/><ActionSay corner="0" text=")xml" +
+                   line + R"xml("/></s>)xml");
+        if (!RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); })) {
+            return nullptr;
+        }
+        RunSeconds(1);
+        return ActionSay::bubble;
+    }
+
     /// Spawns a canvas over the screen whose children, rectangles placed from its bottom left corner, are marked for
     /// the mentor to keep clear of, as the board and the display's widgets are in a level.
     Ref<VelderEntity> SpawnMarks(const std::vector<std::pair<std::string, Rect>>& marks) {
@@ -927,11 +938,8 @@ TEST_F(MentorTest, ALowerFrameTakesTheWiderShapeInWhichItsLineReadsInFewerLines)
     Screen::SetResolution(1280, 720);
     const std::string line = "Swap the piece that my hand shows with its neighbour to line up three of a kind.";
     const Ref<VelderEntity> marks = SpawnMarks({{"Board", {280, 220, 1000, 500}}});
-    StartLevel(R"xml(<s><ActionCharacter prefab="Orin" corner="0" pose="Happy"/><ActionSay corner="0" text=")xml" +
-               line + R"xml("/></s>)xml");
-    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
-    RunSeconds(1);
-    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    const Ref<SpeechBubble> bubble = ShowOrinsLine(line);
+    ASSERT_TRUE(bubble);
     const Rect frame = RectTransformUtility::ScreenRect(*bubble->frame);
     EXPECT_FALSE(frame.Overlaps(OnScreen(marks->GetTransform()->Find("Board")->Entity())))
         << frame.x << ", " << frame.y << " " << frame.width << "x" << frame.height;
@@ -951,11 +959,8 @@ TEST_F(MentorTest, ALowerFrameWithAFlawTakesAFrameHalfwayToTheNextWhereItReadsWi
         "Aquí tienes un martillo de regalo: a partir del nivel 4 rompe una pieza y las cuatro que la rodean.";
     const Ref<VelderEntity> marks = SpawnMarks(
         {{"Charge", {37, 374, 167, 191}}, {"Board", {470, 150, 340, 420}}, {"Hammer", {1118, 50, 110, 120}}});
-    StartLevel(R"xml(<s><ActionCharacter prefab="Orin" corner="0" pose="Happy"/><ActionSay corner="0" text=")xml" +
-               line + R"xml("/></s>)xml");
-    ASSERT_TRUE(RunUntil([] { return ActionSay::bubble && ActionSay::bubble->Entity()->IsActiveSelf(); }));
-    RunSeconds(1);
-    const Ref<SpeechBubble> bubble = ActionSay::bubble;
+    const Ref<SpeechBubble> bubble = ShowOrinsLine(line);
+    ASSERT_TRUE(bubble);
     const Rect frame = RectTransformUtility::ScreenRect(*bubble->frame);
     const std::string where = fmt::format("{}, {} {}x{}", frame.x, frame.y, frame.width, frame.height);
     for (const char* mark : {"Charge", "Board", "Hammer"}) {
